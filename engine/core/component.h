@@ -1,0 +1,76 @@
+#pragma once
+// A behaviour attached to a game object. Hooks, in lifecycle order:
+//   Awake (once, when first active) → OnEnable → Start (before the first Update) → Update /
+//   FixedUpdate / LateUpdate while active and enabled → OnDisable → OnDestroy.
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scheduler.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& GetGameObject() const { return *m_GameObject; }
+  Transform& GetTransform() const;
+
+  bool Enabled() const { return m_Enabled; }
+  void SetEnabled(bool i_Enabled);
+  bool IsActiveAndEnabled() const;
+  int ExecutionOrder() const { return m_ExecutionOrder; }
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool i_IncludeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+  const std::string& Tag() const;
+  bool CompareTag(std::string_view i_Tag) const;
+
+  // Routines owned by this component; they end when it is disabled by deactivation or destroyed.
+  RoutineHandle StartRoutine(Routine i_Routine);
+  void StopAllRoutines();
+  // A delayed call that is dropped if this component is gone by then.
+  DelayedCall Invoke(float i_Delay, std::function<void()> i_Action, eTimeKind i_Time = eTimeKind::Scaled);
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*i_Paused*/) {}
+  // Contact hooks, delivered by the physics layer to every component on both objects.
+  virtual void OnTriggerEnter(Collider& /*i_Other*/) {}
+  virtual void OnTriggerStay(Collider& /*i_Other*/) {}
+  virtual void OnTriggerExit(Collider& /*i_Other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*i_Collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*i_Collision*/) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* m_GameObject = nullptr;
+  int m_ExecutionOrder = 0;
+  bool m_Enabled = true;
+  bool m_Awoken = false;
+  bool m_Started = false;
+  bool m_IsEnabledNow = false;  // OnEnable ran and OnDisable has not
+  bool m_InUpdateList = false;  // physically present in the world's update list
+  bool m_StartPending = false;
+};
+
+}  // namespace engine
+
+// GameObject completes the template members above.
+#include "engine/core/game_object.h"

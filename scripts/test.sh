@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the release build with the end-to-end
+# tests, then the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, then the
+# threaded tests under ThreadSanitizer. Any failure stops the run with a non-zero exit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Tests never touch the player's real data folder.
+XDG_DATA_HOME="$(mktemp -d)"
+export XDG_DATA_HOME
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+
+step() { printf '\n== %s ==\n' "$*"; }
+
+step "release: build and test"
+cmake --preset release >/dev/null
+cmake --build --preset release
+ctest --preset release
+
+step "asan-ubsan: build and unit tests"
+cmake --preset asan-ubsan >/dev/null
+cmake --build --preset asan-ubsan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --preset asan-ubsan
+
+if [ -n "$(find tests -name '*_threads_test.cpp' -print -quit)" ]; then
+  step "tsan: threaded tests"
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan
+  TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -L threads
+fi
+step "all tests passed"

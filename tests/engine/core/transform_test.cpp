@@ -1,0 +1,85 @@
+#include "engine/core/world.h"
+#include "tests/engine/core/test_world.h"
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+using namespace engine;
+using engine::testing::TestWorld;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(Transform, WorldAndLocalComposeThroughParents) {
+  TestWorld world;
+  Transform& parent = GameObject::Create("p")->GetTransform();
+  Transform& child = GameObject::Create("c", &parent)->GetTransform();
+  parent.SetLocalPosition({10, 0, 0});
+  parent.SetLocalEulerAngles({0, 90, 0});
+  parent.SetLocalScale({2, 2, 2});
+  child.SetLocalPosition({0, 0, 1});
+  // Yaw 90: local forward (+Z) points along world +X.
+  ExpectNear(parent.Forward(), {1, 0, 0});
+  ExpectNear(parent.Right(), {0, 0, -1});
+  ExpectNear(child.Position(), {12, 0, 0});
+  child.SetPosition({10, 5, 0});
+  ExpectNear(child.LocalPosition(), {0, 2.5f, 0});
+  ExpectNear(child.LossyScale(), {2, 2, 2});
+}
+
+TEST(Transform, ReparentKeepsWorldPoseOrLocalValues) {
+  TestWorld world;
+  Transform& a = GameObject::Create("a")->GetTransform();
+  Transform& b = GameObject::Create("b")->GetTransform();
+  Transform& c = GameObject::Create("c")->GetTransform();
+  a.SetPosition({5, 0, 0});
+  c.SetPosition({1, 1, 1});
+  c.SetParent(&a, true);
+  ExpectNear(c.Position(), {1, 1, 1});
+  ExpectNear(c.LocalPosition(), {-4, 1, 1});
+  c.SetParent(&b, false);
+  ExpectNear(c.Position(), {-4, 1, 1});
+  EXPECT_EQ(b.ChildCount(), 1u);
+  EXPECT_EQ(a.ChildCount(), 0u);
+  a.SetParent(&c);  // fine
+  c.SetParent(&a);  // would make a loop: refused
+  EXPECT_EQ(c.Parent(), &b);
+}
+
+TEST(Transform, SiblingIndexOrdersChildren) {
+  TestWorld world;
+  Transform& p = GameObject::Create("p")->GetTransform();
+  Transform& x = GameObject::Create("x", &p)->GetTransform();
+  Transform& y = GameObject::Create("y", &p)->GetTransform();
+  Transform& z = GameObject::Create("z", &p)->GetTransform();
+  z.SetAsFirstSibling();
+  EXPECT_EQ(p.GetChild(0), &z);
+  EXPECT_EQ(x.SiblingIndex(), 1);
+  x.SetAsLastSibling();
+  EXPECT_EQ(p.GetChild(2), &x);
+  EXPECT_EQ(y.SiblingIndex(), 1);
+}
+
+TEST(Transform, EulerRoundTrip) {
+  for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(45, 0, 350)}) {
+    const glm::vec3 back = EulerFromQuat(QuatFromEuler(e));
+    const glm::quat q1 = QuatFromEuler(e), q2 = QuatFromEuler(back);
+    EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+TEST(Transform, LookAtPointsForward) {
+  TestWorld world;
+  Transform& t = GameObject::Create("t")->GetTransform();
+  t.SetPosition({0, 10, -10});
+  t.LookAt({0, 0, 0});
+  ExpectNear(t.Forward(), glm::normalize(glm::vec3(0, -10, 10)));
+  EXPECT_GT(t.Up().y, 0.0f);
+}
+
+}  // namespace
