@@ -1,0 +1,43 @@
+#include "engine/platform/data_folder.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+std::filesystem::path DefaultBase() {
+  // Relative values are to be ignored, as the XDG base directory rules say.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return xdg;
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".local" / "share";
+  throw std::runtime_error(
+      "cannot find the user data folder: neither XDG_DATA_HOME nor HOME is set (use --data DIR)");
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDataFolder(const std::filesystem::path& i_Override,
+                                        std::string_view i_Org, std::string_view i_App) {
+  std::filesystem::path folder;
+  if (!i_Override.empty()) {
+    folder = i_Override;
+  } else {
+    folder = DefaultBase();
+    if (!i_Org.empty()) folder /= std::string(i_Org);
+    folder /= std::string(i_App);
+  }
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder, error)) {
+    throw std::runtime_error("cannot create the user data folder " + folder.string() + ": " +
+                             (error ? error.message() : std::string("not a directory")));
+  }
+  return folder;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The user data folder: where the player's settings, logs and caches are written.
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+// Returns the user data folder, creating it when needed.
+// - i_Override (the --data flag) wins when it is not empty;
+// - otherwise the folder SDL_GetPrefPath(i_Org, i_App) gives on desktop Linux, without needing
+//   SDL: "$XDG_DATA_HOME/<org>/<app>/", or "$HOME/.local/share/<org>/<app>/" when XDG_DATA_HOME is
+//   unset or not absolute.
+// Throws std::runtime_error naming the folder when it cannot be found or created.
+std::filesystem::path ResolveDataFolder(const std::filesystem::path& i_Override = {},
+                                        std::string_view i_Org = "ZandorGames",
+                                        std::string_view i_App = "SawArena");
+
+}  // namespace engine
