@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -44,6 +45,66 @@ int HexDigit(char i_Char) {
   if (i_Char >= 'A' && i_Char <= 'F') return i_Char - 'A' + 10;
   return -1;
 }
+
+// Finds the first key that an object repeats: the parser would keep only its last value.
+class DuplicateKeyFinder {
+ public:
+  std::string Duplicate;  // the JSON pointer of the repeated key, once found
+
+  bool null() { return Value(); }
+  bool boolean(bool) { return Value(); }
+  bool number_integer(nlohmann::json::number_integer_t) { return Value(); }
+  bool number_unsigned(nlohmann::json::number_unsigned_t) { return Value(); }
+  bool number_float(nlohmann::json::number_float_t, const std::string&) { return Value(); }
+  bool string(std::string&) { return Value(); }
+  bool binary(nlohmann::json::binary_t&) { return Value(); }
+  bool start_object(std::size_t) { return Open(true); }
+  bool start_array(std::size_t) { return Open(false); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(std::string& i_Key) {
+    Frame& frame = m_Frames.back();
+    frame.Token = EscapeToken(i_Key);
+    if (frame.Keys.insert(i_Key).second) return true;
+    Duplicate = frame.Pointer + "/" + frame.Token;
+    return false;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
+ private:
+  struct Frame {
+    bool IsObject;
+    std::string Pointer;
+    std::string Token;  // the current member's key, escaped
+    std::size_t Index = 0;
+    std::unordered_set<std::string> Keys;
+  };
+
+  // The pointer of the value that starts now, counting it as an array element.
+  std::string NextPointer() {
+    if (m_Frames.empty()) return {};
+    Frame& frame = m_Frames.back();
+    if (frame.IsObject) return frame.Pointer + "/" + frame.Token;
+    return frame.Pointer + "/" + std::to_string(frame.Index++);
+  }
+  bool Value() {
+    NextPointer();
+    return true;
+  }
+  bool Open(bool i_IsObject) {
+    std::string pointer = NextPointer();
+    m_Frames.push_back(Frame{i_IsObject, std::move(pointer)});
+    return true;
+  }
+  bool Close() {
+    m_Frames.pop_back();
+    return true;
+  }
+
+  std::vector<Frame> m_Frames;
+};
 
 }  // namespace
 
@@ -101,7 +162,14 @@ nlohmann::json ContentReader::LoadFile(const std::filesystem::path& i_Path) {
     throw ContentError(file, 0, 0, "a readable JSON file", "a read error");
   }
   try {
-    return nlohmann::json::parse(text);
+    nlohmann::json json = nlohmann::json::parse(text);
+    DuplicateKeyFinder finder;
+    nlohmann::json::sax_parse(text, &finder);
+    if (!finder.Duplicate.empty()) {
+      throw ContentError(file, finder.Duplicate, "each key once in its object",
+                         "a key repeated (only the last value would count)");
+    }
+    return json;
   } catch (const nlohmann::json::parse_error& error) {
     // error.byte counts the characters read, the offending one included.
     const std::size_t offset = error.byte > 0 ? std::min(error.byte - 1, text.size()) : 0;

@@ -209,6 +209,18 @@ TEST_F(ContentTest, BrokenFileNamesTheFileLineAndColumn) {
   }
 }
 
+TEST_F(ContentTest, RepeatedKeyIsAnErrorNamingIt) {
+  const fs::path path = Write(R"({"Items": [{"Label": "a"}, {"Label": "b", "Weight": 1, "Label": "c"}]})");
+  try {
+    ContentReader::LoadFile(path);
+    FAIL() << "no error";
+  } catch (const ContentError& error) {
+    EXPECT_EQ(error.File, path.string());
+    EXPECT_EQ(error.Pointer, "/Items/1/Label");
+  }
+  EXPECT_NO_THROW(ContentReader::LoadFile(Write(R"({"A": {"K": 1}, "B": {"K": 1}, "C": [[{"K": 1}], {"K": 2}]})")));
+}
+
 TEST_F(ContentTest, EmptyAndMissingFilesAreErrorsNamingTheFile) {
   for (const fs::path& path : {Write("", "empty.json"), m_Dir / "missing.json"}) {
     try {
