@@ -66,10 +66,9 @@ void BM_StoreRead(benchmark::State& i_State) {
                            static_cast<double>(std::max<benchmark::IterationCount>(i_State.iterations(), 1));
   i_State.counters["ns_per_read"] = nsPerRead;
   i_State.counters["budget_fraction"] = nsPerRead / 1000.0;  // of 1 us
-  i_State.counters["reads_per_second"] =
-      benchmark::Counter(static_cast<double>(i_State.iterations()), benchmark::Counter::kIsRate);
+  i_State.counters["reads_per_second"] = nsPerRead > 0.0 ? 1e9 / nsPerRead : 0.0;
 }
-BENCHMARK(BM_StoreRead)->UseRealTime();
+BENCHMARK(BM_StoreRead);
 
 // One iteration is one committed write (an upsert of an existing key, as the game's counters do).
 void BM_StoreWrite(benchmark::State& i_State) {
@@ -85,14 +84,17 @@ void BM_StoreWrite(benchmark::State& i_State) {
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     next = next + 1 == keys.size() ? 0 : next + 1;
   }
+  double totalMicros = 0.0;
+  for (double micro : micros) totalMicros += micro;
   std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(micros.size() / 2),
                    micros.end());
   const double median = micros.empty() ? 0.0 : micros[micros.size() / 2];
   i_State.counters["median_us"] = median;
   i_State.counters["budget_fraction"] = median / 100.0;  // of 100 us
+  // Wall time: the commit's cost is mostly system calls, which CPU time of the process undercounts.
   i_State.counters["writes_per_second"] =
-      benchmark::Counter(static_cast<double>(i_State.iterations()), benchmark::Counter::kIsRate);
+      totalMicros > 0.0 ? static_cast<double>(micros.size()) * 1e6 / totalMicros : 0.0;
 }
-BENCHMARK(BM_StoreWrite)->UseRealTime();
+BENCHMARK(BM_StoreWrite);
 
 }  // namespace
