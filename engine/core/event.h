@@ -36,6 +36,17 @@ class Event {
 
   void Clear() { m_Handlers.store(std::make_shared<const List>()); }
 
+  // Replaces this event's handlers with i_Other's (handler ids included, so Remove works on
+  // either); i_Other is not changed.
+  void Assign(const Event& i_Other) {
+    if (this != &i_Other) m_Handlers.store(i_Other.m_Handlers.load());
+  }
+  // Adds i_Other's handlers after this event's own.
+  void Append(const Event& i_Other) {
+    const std::shared_ptr<const List> other = i_Other.m_Handlers.load();
+    Update([&](List& io_List) { io_List.insert(io_List.end(), other->begin(), other->end()); });
+  }
+
   void Raise(Args... i_Args) const {
     const std::shared_ptr<const List> snapshot = m_Handlers.load();
     for (const Entry& entry : *snapshot) entry.Fn(i_Args...);

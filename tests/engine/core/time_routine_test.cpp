@@ -208,6 +208,27 @@ TEST(Event, ConcurrentSubscribersAreAllKept) {
   EXPECT_EQ(e.Count(), 1600u);
 }
 
+TEST(Event, AssignCopiesAndAppendAddsAfterWithoutChangingTheSource) {
+  Event<int> source;
+  std::vector<int> calls;
+  const EventHandlerId sourceId = source.Add([&](int v) { calls.push_back(v); });
+  Event<int> target;
+  target.Add([&](int v) { calls.push_back(100 + v); });
+  target.Assign(source);  // the target's own handler is gone
+  target.Raise(1);
+  EXPECT_EQ(calls, (std::vector<int>{1}));
+  target.Append(source);
+  target.Add([&](int v) { calls.push_back(200 + v); });
+  calls.clear();
+  target.Raise(2);
+  EXPECT_EQ(calls, (std::vector<int>{2, 2, 202}));
+  EXPECT_EQ(source.Count(), 1u);
+  target.Remove(sourceId);  // copied entries keep their ids
+  calls.clear();
+  target.Raise(3);
+  EXPECT_EQ(calls, (std::vector<int>{203}));
+}
+
 TEST(Random, SeededRangesAreReproducibleAndBounded) {
   Random::InitState(7);
   std::vector<int> first;
