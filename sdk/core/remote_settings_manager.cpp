@@ -1,0 +1,51 @@
+#include "sdk/core/remote_settings_manager.h"
+
+#include "engine/platform/player_prefs.h"
+#include "sdk/analytics/analytics_manager_base.h"
+#include "sdk/core/build_info.h"
+#include "sdk/core/remote_config_binding.h"
+#include "services/remote_config/remote_config.h"
+
+namespace ZandorSDKSlim {
+
+void RemoteSettingsManager::OnAwakeEvent() {
+  Singleton::OnAwakeEvent();
+  if (!FirebaseRemoteConfig.Binding) {
+    FirebaseRemoteConfig.Binding = std::make_shared<FirebaseRemoteConfigBinding>(services::RemoteConfig::DefaultInstance());
+  }
+  FirebaseRemoteConfig.BuildDefaults();
+  FirebaseRemoteConfig.ApplyFlushDeviceConfig();
+}
+
+void RemoteSettingsManager::OnEnable() {
+  Singleton::OnEnable();
+  m_FirebaseReadyConnection =
+      engine::ScopedConnection(AnalyticsManagerBase::OnFirebaseInitializedEvent, [this] { OnFirebaseInitialized(); });
+}
+
+void RemoteSettingsManager::OnDisable() {
+  Singleton::OnDisable();
+  m_FirebaseReadyConnection.Disconnect();
+}
+
+void RemoteSettingsManager::OnFirebaseInitialized() {
+  FirebaseRemoteConfig.OnFirebaseInitialized();
+  if (!(BuildInfo::IsEditor() && IgnoreRemoteConfigInEditor)) {
+    FirebaseRemoteConfig.Fetch([self = engine::Ref<RemoteSettingsManager>(this)](bool i_IsUpdated) {
+      if (RemoteSettingsManager* manager = self.Get()) manager->OnFetchCompleted(i_IsUpdated);
+    });
+  }
+  // A second ready signal adds a timer but never extends the first one's wait.
+  if (!m_IsFirebaseRemoteCalled) m_Timeout = Invoke(FirebaseRemoteConfigTimeout, [this] { OnFetchCompleted(false); });
+}
+
+void RemoteSettingsManager::OnFetchCompleted(bool i_IsUpdated) {
+  if (m_IsFirebaseRemoteCalled) return;
+  m_IsFirebaseRemoteCalled = true;
+  m_Timeout.Cancel();
+  OnFirebaseRemotConfigUpdated.Raise(i_IsUpdated);
+}
+
+void RemoteSettingsManager::DeleteAllStoredSettings() { engine::PlayerPrefs::DeleteAll(); }
+
+}  // namespace ZandorSDKSlim

@@ -1,0 +1,49 @@
+#pragma once
+// Starts the remote fetch once the service reports ready, waits at most
+// FirebaseRemoteConfigTimeout seconds, and then tells the game once per run that the remote
+// values are settled (true when new values arrived).
+#include "engine/core/event.h"
+#include "engine/core/scheduler.h"
+#include "sdk/core/firebase_remote_config.h"
+#include "sdk/core/singleton.h"
+
+namespace ZandorSDKSlim {
+
+class RemoteSettingsManager : public Singleton<RemoteSettingsManager> {
+ public:
+  using FirebaseRemoteConfigUpdatedEvent = engine::Event<bool /*i_IsUpdated*/>;
+
+  // Values are settled; raised at most once per run.
+  static inline FirebaseRemoteConfigUpdatedEvent OnFirebaseRemotConfigUpdated;
+
+  // Longest wait in seconds (game time) for the fetch once the service is ready.
+  float FirebaseRemoteConfigTimeout = 3.f;
+  // Skip the fetch inside the authoring tool.
+  bool IgnoreRemoteConfigInEditor = false;
+  // The value records. A binding to the service is installed at wake when none is set.
+  ZandorSDKSlim::FirebaseRemoteConfig FirebaseRemoteConfig;
+
+  // Builds the service defaults and applies the reset marker.
+  void OnAwakeEvent() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The service became ready (normally through the analytics hub's Firebase ready event).
+  void OnFirebaseInitialized();
+  // First call settles; later calls (a late fetch, the timeout after a result) do nothing.
+  void OnFetchCompleted(bool i_IsUpdated);
+  bool IsFirebaseRemoteCalled() const { return m_IsFirebaseRemoteCalled; }
+
+  // Configuration-time actions.
+  void SetProductionMode() { FirebaseRemoteConfig.FetchTimeSpanHours = 6; }
+  void SetTestMode() { FirebaseRemoteConfig.FetchTimeSpanHours = 0; }
+  // Maintenance: erases every stored setting.
+  static void DeleteAllStoredSettings();
+
+ private:
+  engine::ScopedConnection m_FirebaseReadyConnection;
+  engine::DelayedCall m_Timeout;
+  bool m_IsFirebaseRemoteCalled = false;
+};
+
+}  // namespace ZandorSDKSlim
