@@ -14,8 +14,8 @@
 
 namespace engine {
 
-Image ReadFramebuffer(int i_Width, int i_Height) {
-  Image image;
+PixelImage ReadFramebuffer(int i_Width, int i_Height) {
+  PixelImage image;
   image.Width = i_Width;
   image.Height = i_Height;
   image.Pixels.resize(static_cast<size_t>(i_Width) * i_Height * 4);
@@ -29,7 +29,7 @@ Image ReadFramebuffer(int i_Width, int i_Height) {
   return image;
 }
 
-bool WritePng(const std::string& i_Path, const Image& i_Image) {
+bool WritePng(const std::string& i_Path, const PixelImage& i_Image) {
   if (i_Image.Width <= 0 || i_Image.Height <= 0) return false;
   if (!stbi_write_png(i_Path.c_str(), i_Image.Width, i_Image.Height, 4, i_Image.Pixels.data(), i_Image.Width * 4)) {
     Log::Error("Cannot write the picture {}", i_Path);
@@ -42,11 +42,11 @@ bool WriteFramebufferPng(const std::string& i_Path, int i_Width, int i_Height) {
   return WritePng(i_Path, ReadFramebuffer(i_Width, i_Height));
 }
 
-Image ReadPng(const std::string& i_Path) {
-  Image image;
+PixelImage ReadPng(const std::string& i_Path) {
+  PixelImage image;
   int channels = 0;
   stbi_uc* data = stbi_load(i_Path.c_str(), &image.Width, &image.Height, &channels, 4);
-  if (!data) return Image{};
+  if (!data) return PixelImage{};
   image.Pixels.assign(data, data + static_cast<size_t>(image.Width) * image.Height * 4);
   stbi_image_free(data);
   return image;

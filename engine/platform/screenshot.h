@@ -7,7 +7,7 @@
 namespace engine {
 
 // RGBA8 pixels, rows top-down.
-struct Image {
+struct PixelImage {
   int Width = 0;
   int Height = 0;
   std::vector<uint8_t> Pixels;
@@ -16,10 +16,10 @@ struct Image {
 };
 
 // Reads the bound read framebuffer (the whole i_Width × i_Height), opaque, rows top-down.
-Image ReadFramebuffer(int i_Width, int i_Height);
-bool WritePng(const std::string& i_Path, const Image& i_Image);
+PixelImage ReadFramebuffer(int i_Width, int i_Height);
+bool WritePng(const std::string& i_Path, const PixelImage& i_Image);
 bool WriteFramebufferPng(const std::string& i_Path, int i_Width, int i_Height);
 // For tests that check a written file.
-Image ReadPng(const std::string& i_Path);
+PixelImage ReadPng(const std::string& i_Path);
 
 }  // namespace engine
