@@ -1,0 +1,44 @@
+#pragma once
+// Convex colliders for cut pieces: a bounded quickhull and the cheap alternative of
+// clipping an existing hull by the cut plane.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/render/mesh_data.h"
+
+namespace engine {
+
+// Physics engines advise at most about 100 hull vertices; we keep well below.
+inline constexpr uint32_t k_MaxHullVertices = 64;
+
+struct ConvexHullMesh {
+  std::vector<glm::vec3> Points;  // hull vertices
+  // Outward, counter-clockwise triangles into Points. Empty when the input is flat,
+  // a line or a single point: Points then outline it.
+  std::vector<uint32_t> Indices;
+};
+
+// Quickhull over the finite input points. When the hull would need more than
+// i_MaxVertices vertices it keeps the farthest-reaching ones and then grows the result
+// about its centre just enough to contain every input point, so a collider never
+// misses part of its mesh.
+ConvexHullMesh ConvexHull(std::span<const glm::vec3> i_Points, uint32_t i_MaxVertices = k_MaxHullVertices);
+
+struct HullClipResult {
+  std::vector<glm::vec3> Negative;  // hull vertices of the part below the plane; empty if none
+  std::vector<glm::vec3> Positive;  // and above it
+};
+
+// Splits a convex collider (its vertices) by a plane: each side keeps its own vertices
+// and gains the points where hull edges cross the plane (some of which may lie along the
+// edges of the cut face rather than at its corners). Much cheaper than a new hull of the
+// cut mesh, and the same shape for a convex piece. A side the plane leaves empty is empty.
+HullClipResult ClipConvexHull(std::span<const glm::vec3> i_HullPoints, const Plane& i_Plane,
+                              uint32_t i_MaxVertices = k_MaxHullVertices);
+// The same for a hull whose triangles are known, which skips recovering its edges.
+HullClipResult ClipConvexHull(const ConvexHullMesh& i_Hull, const Plane& i_Plane,
+                              uint32_t i_MaxVertices = k_MaxHullVertices);
+
+}  // namespace engine
