@@ -47,6 +47,7 @@ World::~World() {
   m_Scheduler.Clear();
   m_Scenes.reset();
   m_Owned.clear();
+  m_PendingSystems.clear();
   m_Systems.clear();
   if (s_Current == this) s_Current = m_PreviousCurrent;
 }
@@ -62,6 +63,10 @@ World* World::CurrentOrNull() { return s_Current; }
 void World::MakeCurrent() { s_Current = this; }
 
 void World::InsertSystem(std::unique_ptr<WorldSystem> i_System) {
+  if (m_InFrame) {
+    m_PendingSystems.push_back(std::move(i_System));
+    return;
+  }
   m_Systems.push_back(std::move(i_System));
   std::stable_sort(m_Systems.begin(), m_Systems.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
@@ -281,6 +286,9 @@ void World::RunFrame(float i_UnscaledDeltaTime) {
   m_Scheduler.RunEndOfFrameRoutines();
   ProcessDestroyQueue();
   m_InFrame = false;
+  std::vector<std::unique_ptr<WorldSystem>> added;
+  added.swap(m_PendingSystems);
+  for (auto& system : added) InsertSystem(std::move(system));
   m_Scenes->AdvanceAsyncLoads();
   m_Scenes->RunPendingLoads();
   CompactObjects();

@@ -74,8 +74,11 @@ class World {
     InsertSystem(std::move(system));
     return ref;
   }
+  // A system added during a frame joins the frame loop at the end of that frame.
   template <class T> T* GetSystem() const {
     for (auto& s : m_Systems)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (auto& s : m_PendingSystems)
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
@@ -149,6 +152,7 @@ class World {
   MainThreadQueue m_MainThreadQueue;
   std::unique_ptr<SceneManager> m_Scenes;
   std::vector<std::unique_ptr<WorldSystem>> m_Systems;
+  std::vector<std::unique_ptr<WorldSystem>> m_PendingSystems;  // added while the frame walks m_Systems
 
   std::vector<GameObject*> m_Objects;  // creation order; null slots compacted at the end of frame
   std::vector<std::unique_ptr<GameObject>> m_Owned;

@@ -203,4 +203,28 @@ TEST(Templates, InstantiateWakesTreeInExecutionOrder) {
   EXPECT_THAT(log.Lines, ElementsAre("early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"));
 }
 
+
+// Systems are often added lazily from inside the frame (a first tween made in a click handler).
+struct CountingSystem : WorldSystem {
+  int Frames = 0;
+  void AfterUpdate(World&) override { ++Frames; }
+};
+struct AddingSystem : WorldSystem {
+  int Order() const override { return -1; }
+  void AfterUpdate(World& i_World) override {
+    for (int i = 0; i < 4 && !i_World.GetSystem<CountingSystem>(); ++i) i_World.AddSystem<CountingSystem>();
+  }
+};
+
+TEST(Lifecycle, ASystemAddedDuringAFrameJoinsAtTheNextFrame) {
+  TestWorld world;
+  world->AddSystem<AddingSystem>();
+  world.Frames(1);
+  CountingSystem* added = world->GetSystem<CountingSystem>();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->Frames, 0);
+  world.Frames(2);
+  EXPECT_EQ(added->Frames, 2);
+}
+
 }  // namespace
