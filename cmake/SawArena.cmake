@@ -20,16 +20,21 @@ function(sa_library name)
   sa_apply_warnings(${name})
 endfunction()
 
-# sa_test(<name> SOURCES ... DEPS ...) — one GoogleTest executable per module,
-# each test case registered with CTest when it runs (not at build time).
+# sa_test(<name> SOURCES ... DEPS ... [LABELS ...]) — one GoogleTest executable per module,
+# each test case registered with CTest when it runs (not at build time). LABELS tags every case
+# (for example "gl" for tests that need a GL context: ctest -L gl / -LE gl).
 function(sa_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   sa_apply_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SA_TEST_CONTENT=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  set(env "SA_TEST_CONTENT=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  if(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # sa_bench(<name> SOURCES ... DEPS ...) — a Google Benchmark executable.

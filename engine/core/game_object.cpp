@@ -32,6 +32,8 @@ GameObject* GameObject::CreateWithTransform(std::string i_Name, Transform* i_Par
   else
     go->m_Scene->m_Roots.push_back(go->m_Transform);
   go->m_ActiveInHierarchy = i_Parent ? i_Parent->GetGameObject().m_ActiveInHierarchy : true;
+  // Lets a transform subclass (interface rectangles) lay itself out in its new parent.
+  go->m_Transform->MarkDirty();
   return go;
 }
 
