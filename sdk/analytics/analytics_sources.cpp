@@ -1,5 +1,7 @@
 #include "sdk/analytics/analytics_sources.h"
 
+#include "sdk/core/game_manager_base.h"
+#include "sdk/core/game_settings.h"
 #include "sdk/core/remote_settings_manager.h"
 
 #include "services/remote_config/firebase_app.h"
@@ -22,13 +24,31 @@ const FirebaseRemoteConfig& RemoteConfig() {
 
 std::string ConfigVersion() { return RemoteConfig().ConfigVersion.Value(); }
 int MaxContinueAmount() { return RemoteConfig().MaxContinueAmount.Value(); }
-int CurrContinueAmount() { return 0; }
+int CurrContinueAmount() {
+  const GameManagerBase* gameManager = GameManagerBase::BaseInstance();
+  return gameManager ? gameManager->CurrContinueAmount : 0;
+}
 
-std::string AppsFlyerId() { return {}; }
-std::string AdjustId() { return {}; }
-std::string AppMetricaId() { return {}; }
-std::string AppStoreId() { return {}; }
-std::vector<std::string> GameAnalyticsCustomDimensions(int) { return {}; }
+namespace {
+// The service settings asset; without one (a test, a build without content) nothing is configured.
+const GameSettings* Settings() { return GameSettings::Instance(); }
+}  // namespace
+
+std::string AppsFlyerId() { return Settings() ? Settings()->General.AppsFlyerId : std::string(); }
+std::string AdjustId() { return Settings() ? Settings()->General.AdjustId : std::string(); }
+std::string AppMetricaId() { return Settings() ? Settings()->General.AppMetricaId : std::string(); }
+std::string AppStoreId() { return Settings() ? Settings()->General.GooglePlayId : std::string(); }
+
+std::vector<std::string> GameAnalyticsCustomDimensions(int i_Slot) {
+  const GameSettings* settings = Settings();
+  if (!settings) return {};
+  switch (i_Slot) {
+    case 1: return settings->Analytics.GameAnalyticsCustomDimensions01;
+    case 2: return settings->Analytics.GameAnalyticsCustomDimensions02;
+    case 3: return settings->Analytics.GameAnalyticsCustomDimensions03;
+    default: return {};
+  }
+}
 
 engine::ScopedConnection SubscribeRemoteConfigUpdated(std::function<void(bool)> i_Handler) {
   return engine::ScopedConnection(RemoteSettingsManager::OnFirebaseRemotConfigUpdated, std::move(i_Handler));

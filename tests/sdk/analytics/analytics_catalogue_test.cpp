@@ -23,6 +23,8 @@ struct CatalogueCase {
   const char* AppMetrica;
 };
 
+void PrintTo(const CatalogueCase& i_Case, std::ostream* o_Stream) { *o_Stream << i_Case.Name; }
+
 Shop::Weapon Grinder() {
   Shop::Weapon weapon;
   weapon.Index = 2;

@@ -1,5 +1,6 @@
 // How the hub starts the services and turns its calls into service calls.
 #include "analytics_fixture.h"
+#include "test_game_manager.h"
 
 #include "sdk/ads/ads_manager_base.h"
 
@@ -211,6 +212,25 @@ TEST_F(HubTest, FacebookAppIds) {
   EXPECT_EQ(m_Hub->GetFacebookAppIds(), "111");
   services::FacebookSettings::AppIds() = {"111", "222", "333"};
   EXPECT_EQ(m_Hub->GetFacebookAppIds(), "111 222");
+}
+
+TEST_F(HubTest, TheGameLoopReportsLevelsWithTheRaisedContinueCount) {
+  StartHub([](AnalyticsManager& i_Hub) { i_Hub.IsCurrentLevelZeroBased = false; });
+  m_Storage->SetCurrentLevel(3);
+  GameManager* game = engine::GameObject::Create("Game")->AddComponent<GameManager>();
+  m_World.Frames(1);  // the first frame loads the level
+  ClearRecorded();
+  game->LevelStarted();
+  game->GameOver(false);  // a continue is still allowed: nothing reported yet
+  EXPECT_EQ(Names(EventsOf(services::FB::Log()), "LogAppEvent"), (std::vector<std::string>{"LevelStarted"}));
+  game->LevelContinue();
+  game->GameOver(false);  // no continue left
+  const std::vector<Json> events = EventsOf(services::FB::Log());
+  EXPECT_EQ(Names(events, "LogAppEvent"), (std::vector<std::string>{"LevelStarted", "LevelContinued", "LevelFailed"}));
+  EXPECT_EQ(events.at(1).at("params").at("CurrContinueAmount"), 1);
+  EXPECT_EQ(events.at(1).at("params").at("MaxContinueAmount"), 1);
+  EXPECT_EQ(events.at(2).at("params").at("GameOverSessionAttempts"), 1);
+  EXPECT_EQ(events.at(2).at("params").at("LevelId"), "03");
 }
 
 // ---- The app-launch event ----

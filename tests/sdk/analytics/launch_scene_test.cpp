@@ -1,6 +1,7 @@
 // A launch as the game runs it: the managers in a scene over the player's settings file and the
 // analytics logs in a fresh user data folder.
 #include "analytics_fixture.h"
+#include "test_game_manager.h"
 
 #include "sdk/core/remote_settings_manager.h"
 
@@ -49,6 +50,7 @@ class LaunchSceneTest : public HubTest {
         ->IsCurrentLevelZeroBased = false;
     engine::GameObject::Create("RemoteSettings", &managers->GetTransform())->AddComponent<RemoteSettingsManager>();
     engine::GameObject::Create("Storage", &managers->GetTransform())->AddComponent<StorageManager>();
+    engine::GameObject::Create("Game", &managers->GetTransform())->AddComponent<GameManager>();
     m_World->EndActivationBatch();
   }
 
