@@ -8,6 +8,14 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+// Debian's Dear ImGui library leaves stb_truetype and stb_rect_pack to the program. They are
+// compiled here, beside the one user of ImGui, so the linker has them whenever ImGui is pulled
+// in (the interface's text keeps its own static copy of stb_truetype).
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
 namespace engine {
 
 DebugOverlay::DebugOverlay(Window& i_Window) : m_Window(i_Window) {}

@@ -1,0 +1,110 @@
+#include "app/options.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <set>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view i_Text, T& o_Value) {
+  if (i_Text.empty() || i_Text.front() == '+' || i_Text.front() == '-') return false;
+  auto [end, error] = std::from_chars(i_Text.data(), i_Text.data() + i_Text.size(), o_Value);
+  return error == std::errc() && end == i_Text.data() + i_Text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: sawarena [flags]\n"
+         "Plays Saw Arena in a window.\n"
+         "\n"
+         "  --headless          run without a window (fixed frame time, autopilot player);\n"
+         "                      prints JSON lines on stdout, logs on stderr\n"
+         "  --levels N          levels to play headless (N >= 1, default 1)\n"
+         "  --seed S            seed of the game's random numbers (0..4294967295)\n"
+         "  --content DIR       read the game content from DIR instead of the shipped folder\n"
+         "  --data DIR          keep the player's data in DIR instead of the user data folder\n"
+         "  --screenshot PATH   render offscreen and save the frame as a PNG at PATH, then exit\n"
+         "  --frames N          with --screenshot: frames to run first (N >= 1, default 60)\n"
+         "  --help              show this text\n"
+         "\n"
+         "Without a display: sawarena --headless, or\n"
+         "  SDL_VIDEODRIVER=offscreen sawarena --screenshot shot.png --frames 60\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
+  ParseResult result;
+  AppOptions& o = result.Options;
+  std::set<std::string, std::less<>> seen;
+  auto fail = [&](std::string i_Message) {
+    result.Error = std::move(i_Message);
+    return result;
+  };
+  for (size_t i = 0; i < i_Args.size(); ++i) {
+    std::string_view arg = i_Args[i];
+    std::optional<std::string_view> inlineValue;
+    if (size_t eq = arg.find('='); arg.substr(0, 2) == "--" && eq != std::string_view::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    if (arg == "-h") arg = "--help";
+    if (arg.substr(0, 2) != "--") return fail(fmt::format("unexpected argument '{}' (flags start with --)", arg));
+    if (!seen.insert(std::string(arg)).second) return fail(fmt::format("{} is given twice", arg));
+    const bool takesValue = arg == "--levels" || arg == "--seed" || arg == "--content" || arg == "--data" ||
+                            arg == "--screenshot" || arg == "--frames";
+    if (!takesValue && inlineValue) return fail(fmt::format("{} takes no value", arg));
+    std::string_view value;
+    if (takesValue) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else {
+        if (i + 1 >= i_Args.size() || i_Args[i + 1].substr(0, 2) == "--")
+          return fail(fmt::format("{} needs a value", arg));
+        value = i_Args[++i];
+      }
+      if (value.empty()) return fail(fmt::format("{} needs a value", arg));
+    }
+    if (arg == "--headless") {
+      o.Headless = true;
+    } else if (arg == "--help") {
+      o.Help = true;
+    } else if (arg == "--levels") {
+      if (!ParseNumber(value, o.Levels) || o.Levels < 1)
+        return fail(fmt::format("--levels expects a whole number of at least 1, got '{}'", value));
+    } else if (arg == "--seed") {
+      uint32_t seed = 0;
+      if (!ParseNumber(value, seed))
+        return fail(fmt::format("--seed expects a whole number from 0 to 4294967295, got '{}'", value));
+      o.Seed = seed;
+    } else if (arg == "--content") {
+      o.ContentDir = std::string(value);
+    } else if (arg == "--data") {
+      o.DataDir = std::string(value);
+    } else if (arg == "--screenshot") {
+      o.ScreenshotPath = std::string(value);
+    } else if (arg == "--frames") {
+      if (!ParseNumber(value, o.Frames) || o.Frames < 1)
+        return fail(fmt::format("--frames expects a whole number of at least 1, got '{}'", value));
+      o.FramesGiven = true;
+    } else {
+      return fail(fmt::format("unknown flag '{}'", arg));
+    }
+  }
+  if (o.Help) return result;
+  if (o.FramesGiven && o.ScreenshotPath.empty()) return fail("--frames only goes with --screenshot PATH");
+  if (o.Headless && !o.ScreenshotPath.empty())
+    return fail("--screenshot draws a picture, so it cannot be combined with --headless");
+  return result;
+}
+
+ParseResult ParseOptions(int i_Argc, const char* const* i_Argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < i_Argc; ++i) args.emplace_back(i_Argv[i]);
+  return ParseOptions(args);
+}
+
+}  // namespace app

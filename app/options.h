@@ -1,0 +1,34 @@
+#pragma once
+// The command line of sawarena, parsed into plain options. Parsing never exits or prints: a bad
+// command line comes back as an error message naming the flag and what it expected.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+  bool Headless = false;      // no window: fixed frame time, autopilot, JSON lines on stdout
+  int Levels = 1;             // how many levels the headless run plays
+  std::optional<uint32_t> Seed;
+  std::string ContentDir;     // empty: the shipped content folder
+  std::string DataDir;        // empty: the user data folder of the platform
+  std::string ScreenshotPath; // with Frames: an offscreen picture, then exit
+  int Frames = 60;
+  bool FramesGiven = false;
+  bool Help = false;
+};
+
+struct ParseResult {
+  AppOptions Options;
+  std::string Error;  // empty when the command line is good
+  bool Ok() const { return Error.empty(); }
+};
+
+ParseResult ParseOptions(const std::vector<std::string_view>& i_Args);
+ParseResult ParseOptions(int i_Argc, const char* const* i_Argv);
+std::string UsageText();
+
+}  // namespace app

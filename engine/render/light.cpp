@@ -1,0 +1,23 @@
+#include "engine/render/light.h"
+
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
+
+Light* Light::Main() {
+  World* world = World::CurrentOrNull();
+  if (!world) return nullptr;
+  for (Light* l : world->FindObjectsOfType<Light>())
+    if (l->IsActiveAndEnabled()) return l;
+  return nullptr;
+}
+
+RenderSettingsData& RenderSettings::Current() {
+  static RenderSettingsData s_Settings;
+  return s_Settings;
+}
+
+}  // namespace engine
