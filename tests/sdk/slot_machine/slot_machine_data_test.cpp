@@ -3,8 +3,12 @@
 
 #include "sdk/shop/shop_data.h"
 
+#include "sdk/core/game_config.h"
+#include "sdk/core/singleton.h"
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/device.h"
 #include "engine/platform/player_prefs.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +80,18 @@ TEST(SlotMachineAsset, ShippedAssetLoadsCleanlyWithAFallbackCoinPrizeFirst) {
   EXPECT_GT(data->WinData.Chance.Chance, 0.f);
   EXPECT_LT(data->WinData.CoinAmountRange.x, data->WinData.CoinAmountRange.y);
   EXPECT_GE(data->WinData.CoinUIAnimData.Amount, 1);
+}
+
+TEST(SlotMachineAsset, TheShippedConfigurationNamesTheAssetAndItIsLoadedOnce) {
+  const std::filesystem::path savedRoot = ZandorSDKSlim::AssetResources::Root();
+  ZandorSDKSlim::AssetResources::SetRoot(ContentRoot());
+  const std::shared_ptr<SlotMachineData> first = SlotMachineData::Configured();
+  const std::shared_ptr<SlotMachineData> second = SlotMachineData::Configured();
+  ZandorSDKSlim::GameConfig::Unload();
+  ZandorSDKSlim::AssetResources::SetRoot(savedRoot);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second) << "one asset, so a jackpot drawn by one reader is seen by all";
+  EXPECT_FALSE(first->Prizes.empty());
 }
 
 TEST(SlotMachineAsset, NewRecordHoldsTheDocumentedDefaults) {
@@ -334,6 +350,37 @@ TEST_F(StoredSettingsTest, SpinTargetsAreOnePrizeOnAForcedWinAndIndependentOther
     mixed += (targets[0] != targets[1] || targets[1] != targets[2]) ? 1 : 0;
   }
   EXPECT_GT(mixed, 40);
+}
+
+TEST_F(StoredSettingsTest, DebugWinForcesEverySpinOnlyInADevelopmentBuildInDebugMode) {
+  auto config = std::make_shared<ZandorSDKSlim::GameConfig>();
+  config->Debug.SetDebugSwitches(true, false, false, false, false);
+  ZandorSDKSlim::GameConfig::AddLoaded(config);
+  SlotMachineData data;
+  for (int i = 0; i < 5; ++i) {
+    data.Prizes.push_back(Prize(eSlotMachinePrizeType::Coin, ("P" + std::to_string(i)).c_str(), 10));
+  }
+  data.WinData.Chance = ChanceValue(0.f);
+  auto allSame = [&] {
+    for (int spin = 0; spin < 30; ++spin) {
+      const auto targets = data.DrawSpinTargets(3, nullptr);
+      if (targets[0] != targets[1] || targets[1] != targets[2]) return false;
+    }
+    return true;
+  };
+  const struct {
+    bool Development;
+    bool DebugWin;
+    bool Forced;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  for (const auto& c : cases) {
+    engine::Application::SetDevelopmentBuild(c.Development);
+    data.m_DebugWin = c.DebugWin;
+    EXPECT_EQ(data.DebugWin(), c.Forced);
+    EXPECT_EQ(allSame(), c.Forced) << "development " << c.Development << ", m_DebugWin " << c.DebugWin;
+  }
+  engine::Application::SetDevelopmentBuild(false);
+  ZandorSDKSlim::GameConfig::Unload();
 }
 
 }  // namespace
