@@ -146,6 +146,33 @@ TEST_F(EventsTest, ALabelInsideAButtonPassesItsPointerToTheButton) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventsTest, AButtonSubclassAddsDragEventsAndKeepsTheButtonsOwnHandling) {
+  // The shape of a press-aware button: the button's handling first, then its own events.
+  class PressAwareButton : public Button, public IPointerHandler {
+   public:
+    std::vector<std::string> Events;
+    void OnPointerDown(const PointerEventData& e) override {
+      Button::OnPointerDown(e);
+      Events.push_back(IsPressed() ? "down(pressed)" : "down");
+    }
+    void OnPointerUp(const PointerEventData& e) override {
+      Button::OnPointerUp(e);
+      Events.push_back("up");
+    }
+    void OnBeginDrag(const PointerEventData&) override { Events.push_back("begin"); }
+    void OnDrag(const PointerEventData&) override { Events.push_back("drag"); }
+    void OnEndDrag(const PointerEventData&) override { Events.push_back("end"); }
+  };
+  auto* button = m_Front->GetGameObject().AddComponent<PressAwareButton>();
+  int clicks = 0;
+  button->OnClick.Add([&] { ++clicks; });
+  Ui().PointerPress(0, k_Centre);
+  Ui().PointerMove(0, k_Centre + glm::vec2(0, 40));
+  Ui().PointerRelease(0, k_Centre + glm::vec2(0, 40));
+  EXPECT_EQ(button->Events, (std::vector<std::string>{"down(pressed)", "begin", "drag", "end", "up"}));
+  EXPECT_EQ(clicks, 1) << "its own drag does not cancel the click";
+}
+
 TEST_F(EventsTest, ADragTakenByAListAroundAButtonEndsThePressWithoutAClick) {
   // The list is a drag handler only; the button below handles down, up and click.
   class DragOnly : public Component, public virtual IBeginDragHandler, public virtual IDragHandler {

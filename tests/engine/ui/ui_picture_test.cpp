@@ -21,9 +21,10 @@
 namespace engine {
 namespace {
 
+// Where close-ups go when asked for; the full frame always goes to the test's temporary folder.
 std::string PictureDir() {
   const char* dir = std::getenv("SA_PICTURE_DIR");
-  return dir && *dir ? std::string(dir) : ::testing::TempDir();
+  return dir && *dir ? std::string(dir) : std::string();
 }
 
 PixelImage Crop(const PixelImage& i_Image, int i_X, int i_Y, int i_W, int i_H) {
@@ -189,13 +190,15 @@ TEST_F(UiPictureTest, WidgetsDrawCrispAndInPlace) {
   ASSERT_NE(ui, nullptr);
   ASSERT_NE(ui->Renderer(), nullptr) << "the GL renderer started";
   EXPECT_LE(ui->LastFrameStats().DrawCalls, 4) << "one canvas: text, shapes and one texture";
-  const std::string dir = PictureDir();
-  EXPECT_TRUE(WritePng(dir + "/ui_widgets.png", frame));
-  WritePng(dir + "/ui_title.png", Crop(frame, 40, 1920 - 960 - 700 - 130, 1000, 260));
-  WritePng(dir + "/ui_buttons.png", Crop(frame, 200, 1920 - 960 - 500, 680, 380));
-  WritePng(dir + "/ui_shapes.png", Crop(frame, 60, 1920 - 960 - 120, 960, 480));
-  WritePng(dir + "/ui_thumb_big.png", Crop(frame, 80, 1920 - 960 + 360, 960, 340));
-  WritePng(dir + "/ui_small.png", Crop(frame, 60, 1920 - 960 + 730, 960, 140));
+  EXPECT_TRUE(WritePng(::testing::TempDir() + "/ui_widgets.png", frame));
+  if (const std::string dir = PictureDir(); !dir.empty()) {
+    WritePng(dir + "/ui_widgets.png", frame);
+    WritePng(dir + "/ui_title.png", Crop(frame, 40, 1920 - 960 - 700 - 130, 1000, 260));
+    WritePng(dir + "/ui_buttons.png", Crop(frame, 200, 1920 - 960 - 500, 680, 380));
+    WritePng(dir + "/ui_shapes.png", Crop(frame, 60, 1920 - 960 - 120, 960, 480));
+    WritePng(dir + "/ui_thumb_big.png", Crop(frame, 80, 1920 - 960 + 360, 960, 340));
+    WritePng(dir + "/ui_small.png", Crop(frame, 60, 1920 - 960 + 730, 960, 140));
+  }
 
   // Regions and colours (screen pixels, origin bottom left; the canvas centre is (540, 960)).
   ExpectColor(frame, {20, 10}, {0.05f, 0.10f, 0.30f}, "background bottom", 0.04f);
