@@ -3,6 +3,7 @@
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/analytics/analytics_sources.h"
 #include "sdk/ads/ads_manager_base.h"
+#include "sdk/core/build_info.h"
 
 #include "services/analytics/app_metrica.h"
 #include "services/analytics/device_identity.h"
@@ -154,6 +155,8 @@ void AnalyticsManagerBase::onAppOpenAttributionFailure(const std::string&) {}
 void AnalyticsManagerBase::LogEvent(const std::string& i_Category, const std::string& i_Action,
                                     const std::string& i_Label, int64_t i_Value,
                                     const std::vector<kv>& i_Parameters) {
+  // Authoring sessions would pollute the services' numbers.
+  if (BuildInfo::IsEditor()) return;
   if (IsFacebookAnalyticsEnabled() && m_IsFacebookAnalyticsInitialized) {
     m_AnalyticsDictionary.clear();
     if (i_Label == k_None) {

@@ -3,6 +3,7 @@
 #include "test_game_manager.h"
 
 #include "sdk/ads/ads_manager_base.h"
+#include "sdk/core/build_info.h"
 
 namespace analytics_test {
 namespace {
@@ -121,6 +122,18 @@ TEST_F(HubTest, AppMetricaHearsEventsWithEveryFlagOff) {
   EXPECT_EQ(services::AppMetrica::BufferedCount(), 0u) << "each event is sent at once";
   // AppsFlyer starts whatever the flags say.
   EXPECT_TRUE(services::AppsFlyer::IsStarted());
+}
+
+TEST_F(HubTest, InsideTheAuthoringToolLogEventsStayHome) {
+  StartHub();
+  BuildInfo::SetEditor(true);
+  m_Hub->LevelStarted();
+  BuildInfo::SetEditor(false);
+  EXPECT_TRUE(EventsOf(services::FB::Log()).empty());
+  const std::vector<Json> ga = EventsOf(services::GameAnalytics::Log());
+  EXPECT_TRUE(Names(ga, "NewDesignEvent").empty());
+  EXPECT_EQ(Names(ga, "NewProgressionEvent").size(), 1u);
+  EXPECT_EQ(EventsOf(services::AppMetrica::Log()).size(), 1u);
 }
 
 TEST_F(HubTest, FacebookEventsBeforeItsStartCompletesAreDropped) {
