@@ -1,6 +1,7 @@
 #include "engine/ui/gl_ui_renderer.h"
 
 #include "engine/render/gl/gl_context.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/font.h"
 
 #include <cstddef>
@@ -312,7 +313,13 @@ void GlUiRenderer::DrawCanvas(uint64_t i_Key, const UiMeshBuilder& i_Mesh, bool 
   GLuint bound = 0;
   for (const UiBatch& batch : i_Mesh.Batches()) {
     if (batch.QuadCount == 0) continue;
-    const GLuint texture = batch.Texture.Kind == UiTexture::eKind::External ? batch.Texture.Id : m_Atlas.Id();
+    GLuint texture = m_Atlas.Id();
+    if (batch.Texture.Kind == UiTexture::eKind::External) texture = batch.Texture.Id;
+    // An engine texture is uploaded on first use; a render texture not drawn yet shows nothing.
+    if (batch.Texture.Kind == UiTexture::eKind::Engine) {
+      texture = batch.Texture.Source ? gl::TextureName(*batch.Texture.Source) : 0;
+      if (texture == 0) continue;
+    }
     if (texture != bound || m_DrawCalls == 0) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, texture);

@@ -131,7 +131,8 @@ void Image::PopulateMesh(UiMeshBuilder& io_Builder) const {
       q.Kind = eUiShapeKind::Texture;
       q.Shape.z = std::clamp(sprite->CornerRadius, 0.0f, std::min(half.x, half.y));
       q.StyleB = sprite->PremultipliedTexture ? 0.0f : 1.0f;
-      q.Texture = {UiTexture::eKind::External, sprite->TextureId};
+      q.Texture = sprite->Source ? UiTexture{UiTexture::eKind::Engine, 0, sprite->Source.get()}
+                                 : UiTexture{UiTexture::eKind::External, sprite->TextureId, nullptr};
       break;
   }
 

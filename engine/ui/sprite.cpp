@@ -1,5 +1,7 @@
 #include "engine/ui/sprite.h"
 
+#include "engine/render/texture.h"
+
 namespace engine {
 
 std::shared_ptr<Sprite> Sprite::RoundedRect(float i_CornerRadius, float i_BorderWidth) {
@@ -52,6 +54,18 @@ std::shared_ptr<Sprite> Sprite::FromTexture(uint32_t i_TextureId, glm::vec2 i_Na
   s->Shape = eShape::Texture;
   s->TextureId = i_TextureId;
   s->NativeSize = i_NativeSize;
+  s->UvRect = i_UvRect;
+  return s;
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> i_Texture, glm::vec4 i_UvRect) {
+  auto s = std::make_shared<Sprite>();
+  s->Shape = eShape::Texture;
+  if (i_Texture) {
+    s->NativeSize = {static_cast<float>(i_Texture->Width()), static_cast<float>(i_Texture->Height())};
+    s->PremultipliedTexture = i_Texture->IsRenderTexture();
+  }
+  s->Source = std::move(i_Texture);
   s->UvRect = i_UvRect;
   return s;
 }

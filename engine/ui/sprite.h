@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Texture;
+
 class Sprite {
  public:
   enum class eShape { RoundedRect, Circle, Ring, Star, Arrow, Chevron, Texture };
@@ -43,10 +45,14 @@ class Sprite {
   glm::vec2 ShadowOffset{0.0f, -8.0f};
   float ShadowSoftness = 12.0f;
 
-  // Textures: a GL texture name and the region shown; UvRect is (u0, v0, u1, v1) with (u0, v0)
-  // at the quad's bottom left (a GL render texture needs no flip).
+  // Textures: an engine texture (a picture, or a camera's render texture: a shop thumbnail of a
+  // 3D model) or a raw GL texture name, and the region shown. UvRect is (u0, v0, u1, v1) with
+  // (u0, v0) at the quad's bottom left; engine textures need no flip either way.
+  std::shared_ptr<const Texture> Source;
   uint32_t TextureId = 0;
   glm::vec4 UvRect{0.0f, 0.0f, 1.0f, 1.0f};
+  // Colours already multiplied by alpha (render textures cleared to transparent are; plain
+  // pictures are not).
   bool PremultipliedTexture = true;
   // 9-slice borders (left, bottom, right, top) in texture pixels, for Sliced images.
   glm::vec4 SliceBorder{0.0f};
@@ -60,6 +66,9 @@ class Sprite {
   static std::shared_ptr<Sprite> Arrow(eDirection i_Direction = eDirection::Right, float i_Thickness = 0.35f);
   static std::shared_ptr<Sprite> Chevron(eDirection i_Direction = eDirection::Right, float i_Thickness = 0.3f);
   static std::shared_ptr<Sprite> FromTexture(uint32_t i_TextureId, glm::vec2 i_NativeSize,
+                                             glm::vec4 i_UvRect = {0.0f, 0.0f, 1.0f, 1.0f});
+  // Native size from the texture; render textures count as premultiplied, pictures not.
+  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<const Texture> i_Texture,
                                              glm::vec4 i_UvRect = {0.0f, 0.0f, 1.0f, 1.0f});
 };
 

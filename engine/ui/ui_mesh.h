@@ -21,11 +21,14 @@ enum class eUiShapeKind : int {
   Glyph = 5,    // signed-distance glyph from the font atlas; Color2 outline, Style.y its width
 };
 
+class Texture;
+
 // Which texture a quad samples.
 struct UiTexture {
-  enum class eKind : uint8_t { None, FontAtlas, External };
+  enum class eKind : uint8_t { None, FontAtlas, External, Engine };
   eKind Kind = eKind::None;
-  uint32_t Id = 0;  // GL texture name for External
+  uint32_t Id = 0;                   // GL texture name for External
+  const Texture* Source = nullptr;   // for Engine: resolved to its GL texture when drawn
   bool operator==(const UiTexture&) const = default;
 };
 

@@ -3,7 +3,13 @@
 #include "engine/platform/screen.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/gl_texture.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -241,6 +247,38 @@ TEST_F(UiPictureTest, AnUnchangedCanvasIsNotRebuilt) {
   const PixelImage second = Frame();
   EXPECT_EQ(ui->LastFrameStats().Rebuilt, 0);
   ExpectColor(second, {540, 960}, {1, 0, 0}, "still drawn from the kept buffer");
+}
+
+TEST_F(UiPictureTest, ACameraRenderTextureShowsAsAThumbnail) {
+  // A model drawn by its own camera into a texture, the way shop thumbnails are made.
+  m_World->AddSystem<RenderSystem>(gl::MakeGlRenderBackend());
+  auto target = RenderTexture::Create(256, 256);
+  GameObject* cameraObject = GameObject::Create("ThumbnailCamera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->TargetTexture = target;
+  camera->ClearFlags = eCameraClearFlags::SolidColor;
+  camera->BackgroundColor = {0, 0, 0, 0};
+  cameraObject->GetTransform().SetPosition({0, 0, -3});
+  GameObject* sun = GameObject::Create("Sun");
+  sun->AddComponent<Light>();
+  sun->GetTransform().SetEulerAngles({50, 30, 0});
+  GameObject* model = GameObject::Create("Model");
+  model->AddComponent<MeshRenderer>(Mesh::Create(MakeBox({1.2f, 1.2f, 1.2f})), Material::Create({0.9f, 0.2f, 0.2f, 1}));
+  model->GetTransform().SetEulerAngles({20, 35, 0});
+
+  GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+  root->AddComponent<Canvas>();
+  AddImage(root->GetTransform(), "frame", {0, 0}, {520, 520}, {1, 1, 1, 1}, Sprite::RoundedRect(40));
+  Image* thumbnail = AddImage(root->GetTransform(), "thumbnail", {0, 0}, {512, 512}, {1, 1, 1, 1}, Sprite::FromTexture(target));
+
+  const PixelImage frame = Frame();
+  EXPECT_TRUE(WritePng(::testing::TempDir() + "/ui_thumbnail.png", frame));
+  if (const std::string dir = PictureDir(); !dir.empty()) WritePng(dir + "/ui_thumbnail.png", Crop(frame, 270, 650, 540, 620));
+  ASSERT_NE(thumbnail->GetSprite()->Source, nullptr);
+  const glm::vec3 centre = ColorAt(frame, 540, 960);
+  EXPECT_GT(centre.r, 0.3f) << "the model shows in the middle";
+  EXPECT_LT(centre.g, centre.r * 0.6f);
+  ExpectColor(frame, {540 - 240, 960 + 240}, {1, 1, 1}, "transparent corners show the white frame behind");
 }
 
 }  // namespace
