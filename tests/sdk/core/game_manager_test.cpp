@@ -1,6 +1,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/device.h"
 #include "engine/tween/tween.h"
+#include "sdk/core/game_loop_debug_buttons.h"
 #include "sdk/core/game_manager_base.h"
 #include "sdk/core/remote_settings_manager.h"
 #include "sdk/core/storage_manager.h"
@@ -240,6 +241,40 @@ TEST_F(GameManagerTest, TheRemoteSettledEventReachesTheHookOnlyWhileEnabled) {
   manager.SetEnabled(false);
   RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Raise(false);
   EXPECT_EQ(manager.RemoteUpdates, std::vector<bool>{true});
+}
+
+TEST_F(GameManagerTest, TheDebugRowShowsWhileIdleOrPlayingAndItsButtonsDriveTheLoop) {
+  engine::Application::SetDevelopmentBuild(true);
+  GameConfig::Instance()->Debug.SetDebugSwitches(true, false, false, false, true);
+  GameManager& manager = Loaded();
+  engine::GameObject* root = engine::GameObject::Create("DebugButtons");
+  auto* row = root->AddComponent<GameLoopDebugButtonManager>();
+  row->SwitchButton = engine::GameObject::Create("Switch", &root->GetTransform());
+  row->HideButton = engine::GameObject::Create("Hide", &root->GetTransform());
+  row->ButtonsRow = engine::GameObject::Create("Row", &root->GetTransform());
+  auto* complete = engine::GameObject::Create("Button", &row->ButtonsRow->GetTransform())->AddComponent<GameLoopDebugButton>();
+  complete->SetType(eGameLoopDebugType::Complete);
+  EXPECT_EQ(complete->GetGameObject().Name(), "Complete");
+
+  World->Frames(1);
+  EXPECT_TRUE(row->SwitchButton->ActiveSelf());
+  EXPECT_FALSE(row->ButtonsRow->ActiveSelf()) << "the row waits for the switch";
+  row->OnSwitchPressed();
+  manager.LevelStarted();
+  World->Frames(1);
+  EXPECT_TRUE(row->ButtonsRow->ActiveSelf());
+
+  complete->OnPointerDown({});
+  EXPECT_EQ(manager.GameState, eGameState::Finished);
+  World->Frames(1);
+  EXPECT_FALSE(row->SwitchButton->ActiveSelf());
+  EXPECT_FALSE(row->ButtonsRow->ActiveSelf());
+
+  manager.ResetLevel();
+  row->OnHidePressed();
+  World->Frames(1);
+  EXPECT_FALSE(GameConfig::Instance()->Debug.ShowGameLoopButtons());
+  EXPECT_FALSE(row->HideButton->ActiveSelf());
 }
 
 }  // namespace
