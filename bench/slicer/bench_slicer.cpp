@@ -63,7 +63,7 @@ void BM_Slice(benchmark::State& state) {
     const auto start = Clock::now();
     {
       engine::MeshSliceResult result = engine::SliceMesh(sphere, k_Plane);
-      engine::HullClipResult colliders = engine::ClipConvexHull(collider.Points, k_Plane);
+      engine::HullClipResult colliders = engine::ClipConvexHull(collider, k_Plane);
       benchmark::DoNotOptimize(result);
       benchmark::DoNotOptimize(colliders);
     }

@@ -184,8 +184,8 @@ class QuickHull {
     face.V = {i_A, i_B, i_C};
     face.Adj = {k_None, k_None, k_None};
     const glm::dvec3 n = glm::cross(m_Points[i_B] - m_Points[i_A], m_Points[i_C] - m_Points[i_A]);
-    const double len = glm::length(n);
-    face.Normal = len > 0.0 ? n / len : glm::dvec3(0.0);
+    const double lengthSquared = glm::dot(n, n);
+    face.Normal = lengthSquared > 0.0 ? n * (1.0 / std::sqrt(lengthSquared)) : glm::dvec3(0.0);
     face.Offset = glm::dot(face.Normal, m_Points[i_A]);
     return face;
   }
@@ -310,7 +310,7 @@ class QuickHull {
       for (const HorizonEdge& edge : m_Horizon) {
         const glm::dvec3 n =
             glm::cross(m_Points[edge.To] - m_Points[edge.From], m_Points[eye] - m_Points[edge.From]);
-        if (glm::length(n) <= m_Epsilon * m_Epsilon) valid = false;
+        if (glm::dot(n, n) <= m_Epsilon * m_Epsilon * m_Epsilon * m_Epsilon) valid = false;
       }
     } else {
       valid = false;
@@ -378,32 +378,39 @@ class QuickHull {
     centre /= static_cast<double>(result.Points.size());
 
     // Points left outside because of the vertex limit. Each lies in the cone from the
-    // centre through the face that maximises its ratio below; pushing that face's corners
-    // out by the ratio covers it. Corners then move by the most any of their faces needs.
-    m_Planes.clear();
+    // centre through the face that maximises its reach below; pushing that face's corners
+    // out by the reach covers it. Corners then move by the most any of their faces needs.
+    // The reach is linear over the polar polytope, whose edges are the face adjacencies,
+    // so walking uphill from the point's own face finds the maximum.
+    m_Planes.assign(m_Faces.size(), CornerPlane{});
     for (uint32_t f = 0; f < m_Faces.size(); ++f) {
       const Face& face = m_Faces[f];
       if (!face.Alive) continue;
       const double height = face.Offset - glm::dot(face.Normal, centre);
       if (height <= 0.0) continue;
-      m_Planes.push_back({face.Normal / height, -glm::dot(face.Normal, centre) / height, f, 1.0});
+      m_Planes[f] = {face.Normal / height, -glm::dot(face.Normal, centre) / height, 1.0};
     }
+    auto reach = [&](uint32_t f, const glm::dvec3& p) { return glm::dot(m_Planes[f].A, p) + m_Planes[f].B; };
     bool grow = false;
-    for (const Face& face : m_Faces) {
-      if (!face.Alive) continue;
-      for (uint32_t p = face.Head; p != k_None; p = m_Next[p]) {
+    for (uint32_t f = 0; f < m_Faces.size(); ++f) {
+      if (!m_Faces[f].Alive) continue;
+      for (uint32_t p = m_Faces[f].Head; p != k_None; p = m_Next[p]) {
         const glm::dvec3& point = m_Points[p];
-        double best = 1.0;
-        size_t bestPlane = 0;
-        for (size_t k = 0; k < m_Planes.size(); ++k) {
-          const double ratio = glm::dot(m_Planes[k].A, point) + m_Planes[k].B;
-          if (ratio > best) {
-            best = ratio;
-            bestPlane = k;
+        uint32_t face = f;
+        double best = reach(face, point);
+        for (bool climbing = true; climbing;) {
+          climbing = false;
+          for (uint32_t g : m_Faces[face].Adj) {
+            const double r = reach(g, point);
+            if (r > best) {
+              best = r;
+              face = g;
+              climbing = true;
+            }
           }
         }
         if (best > 1.0) {
-          m_Planes[bestPlane].Scale = std::max(m_Planes[bestPlane].Scale, best * (1.0 + 1e-7));
+          m_Planes[face].Scale = std::max(m_Planes[face].Scale, best * (1.0 + 1e-7));
           grow = true;
         }
       }
@@ -411,8 +418,9 @@ class QuickHull {
     if (!grow) return result;
 
     std::vector<double> scale(result.Points.size(), 1.0);
-    for (const CornerPlane& plane : m_Planes) {
-      for (uint32_t v : m_Faces[plane.Face].V) scale[m_Remap[v]] = std::max(scale[m_Remap[v]], plane.Scale);
+    for (uint32_t f = 0; f < m_Faces.size(); ++f) {
+      if (!m_Faces[f].Alive) continue;
+      for (uint32_t v : m_Faces[f].V) scale[m_Remap[v]] = std::max(scale[m_Remap[v]], m_Planes[f].Scale);
     }
     std::vector<glm::vec3> grown(result.Points.size());
     for (size_t i = 0; i < grown.size(); ++i) {
@@ -424,10 +432,9 @@ class QuickHull {
   }
 
   struct CornerPlane {
-    glm::dvec3 A;  // dot(A, p) + B: how far p reaches along the face, 1 on the face
-    double B;
-    uint32_t Face;
-    double Scale;
+    glm::dvec3 A{0.0};  // dot(A, p) + B: how far p reaches along the face, 1 on the face
+    double B = -std::numeric_limits<double>::max();
+    double Scale = 1.0;
   };
 
   std::vector<glm::dvec3> m_Points;
@@ -450,79 +457,193 @@ ConvexHullMesh ConvexHull(std::span<const glm::vec3> i_Points, uint32_t i_MaxVer
 
 namespace {
 
-// Each side keeps its own corners plus the points where edges cross the plane: exactly
-// the corners of the clipped shape, so no new hull is needed unless there are too many.
-HullClipResult ClipWithEdges(const ConvexHullMesh& i_Hull, const Plane& i_Plane, uint32_t i_MaxVertices) {
-  HullClipResult result;
-  const Plane plane = Plane::FromPointNormal(i_Plane.Normal * i_Plane.Distance, i_Plane.Normal);
-  const auto& points = i_Hull.Points;
-  if (points.empty()) return result;
+// Clipping a closed convex triangle mesh: each face keeps its part on the wanted side
+// (Sutherland-Hodgman), the rim left open on the plane is one convex loop, closed by a
+// fan. The result is again a closed convex mesh, ready for the next cut.
+class HullClipper {
+ public:
+  HullClipResult Run(const ConvexHullMesh& i_Hull, const Plane& i_Plane, uint32_t i_MaxVertices) {
+    HullClipResult result;
+    const auto& points = i_Hull.Points;
+    if (points.empty()) return result;
+    const float length = glm::length(i_Plane.Normal);
+    if (!(length > 0.0f) || !std::isfinite(length) || !std::isfinite(i_Plane.Distance)) return result;
+    const glm::vec3 normal = i_Plane.Normal / length;
+    const float offset = i_Plane.Distance / length;
 
-  float extent = 0.0f;
-  thread_local std::vector<float> distance;
-  distance.resize(points.size());
-  bool behind = false, inFront = false;
-  for (size_t i = 0; i < points.size(); ++i) {
-    distance[i] = plane.SignedDistance(points[i]);
-    extent = std::max(extent, std::abs(distance[i]));
-  }
-  const float epsilon = extent * 1e-6f;
-  for (float d : distance) {
-    behind |= d < -epsilon;
-    inFront |= d > epsilon;
-  }
-  if (!behind && !inFront) return result;  // flat and lying in the plane: nothing to split
-  if (!inFront) {
-    result.Negative = points;
-    return result;
-  }
-  if (!behind) {
-    result.Positive = points;
-    return result;
-  }
-  auto& negative = result.Negative;
-  auto& positive = result.Positive;
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (distance[i] <= epsilon) negative.push_back(points[i]);
-    if (distance[i] >= -epsilon) positive.push_back(points[i]);
-  }
-  auto cross = [&](uint32_t a, uint32_t b) {
-    if ((distance[a] < -epsilon && distance[b] > epsilon) || (distance[a] > epsilon && distance[b] < -epsilon)) {
-      const float t = distance[a] / (distance[a] - distance[b]);
-      const glm::vec3 p = points[a] + (points[b] - points[a]) * t;
-      negative.push_back(p);
-      positive.push_back(p);
+    m_Distance.resize(points.size());
+    float extent = 0.0f;
+    for (size_t i = 0; i < points.size(); ++i) {
+      m_Distance[i] = glm::dot(normal, points[i]) - offset;
+      extent = std::max(extent, std::abs(m_Distance[i]));
     }
+    m_Epsilon = extent * 1e-6f;
+    bool behind = false, inFront = false;
+    for (float d : m_Distance) {
+      behind |= d < -m_Epsilon;
+      inFront |= d > m_Epsilon;
+    }
+    if (!behind && !inFront) return result;  // flat and lying in the plane: nothing to split
+    if (!inFront || !behind) {
+      (inFront ? result.Positive : result.Negative) = i_Hull;
+      return result;
+    }
+    if (i_Hull.Indices.empty()) return ClipOutline(points, i_MaxVertices);
+
+    // Crossing edges, each cut once for both sides.
+    m_Cuts.clear();
+    const auto& indices = i_Hull.Indices;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t a = indices[t + k], b = indices[t + (k + 1) % 3];
+        if (a < b && Crosses(a, b)) m_Cuts.push_back({a, b, 0});
+      }
+    }
+    std::sort(m_Cuts.begin(), m_Cuts.end(), [](const Cut& x, const Cut& y) {
+      return x.A < y.A || (x.A == y.A && x.B < y.B);
+    });
+    m_CutPoints.resize(m_Cuts.size());
+    for (size_t c = 0; c < m_Cuts.size(); ++c) {
+      const float da = m_Distance[m_Cuts[c].A], db = m_Distance[m_Cuts[c].B];
+      const glm::vec3& pa = points[m_Cuts[c].A];
+      m_CutPoints[c] = pa + (points[m_Cuts[c].B] - pa) * (da / (da - db));
+    }
+    const bool negativeOk = ClipSide(i_Hull, -1.0f, result.Negative);
+    const bool positiveOk = ClipSide(i_Hull, 1.0f, result.Positive);
+    // A rim that does not chain (a hull that was not closed): fall back to a fresh hull.
+    if (!negativeOk) result.Negative = ConvexHull(result.Negative.Points, i_MaxVertices);
+    if (!positiveOk) result.Positive = ConvexHull(result.Positive.Points, i_MaxVertices);
+    if (result.Negative.Points.size() > i_MaxVertices) result.Negative = ConvexHull(result.Negative.Points, i_MaxVertices);
+    if (result.Positive.Points.size() > i_MaxVertices) result.Positive = ConvexHull(result.Positive.Points, i_MaxVertices);
+    return result;
+  }
+
+ private:
+  struct Cut {
+    uint32_t A, B;  // A < B
+    uint32_t Index;
   };
-  if (i_Hull.Indices.empty()) {
-    for (uint32_t a = 0; a < points.size(); ++a) {
-      for (uint32_t b = a + 1; b < points.size(); ++b) cross(a, b);
-    }
-    negative = ConvexHull(negative, i_MaxVertices).Points;
-    positive = ConvexHull(positive, i_MaxVertices).Points;
-    return result;
+
+  bool Crosses(uint32_t i_A, uint32_t i_B) const {
+    const float da = m_Distance[i_A], db = m_Distance[i_B];
+    return (da < -m_Epsilon && db > m_Epsilon) || (da > m_Epsilon && db < -m_Epsilon);
   }
-  // Each edge once: closed hull triangles hold it in both directions.
-  for (size_t t = 0; t + 2 < i_Hull.Indices.size(); t += 3) {
-    for (int k = 0; k < 3; ++k) {
-      const uint32_t a = i_Hull.Indices[t + k], b = i_Hull.Indices[t + (k + 1) % 3];
-      if (a < b) cross(a, b);
-    }
+
+  uint32_t CutOf(uint32_t i_A, uint32_t i_B) const {
+    const uint32_t a = std::min(i_A, i_B), b = std::max(i_A, i_B);
+    const auto it = std::lower_bound(m_Cuts.begin(), m_Cuts.end(), Cut{a, b, 0}, [](const Cut& x, const Cut& y) {
+      return x.A < y.A || (x.A == y.A && x.B < y.B);
+    });
+    return static_cast<uint32_t>(it - m_Cuts.begin());
   }
-  if (negative.size() > i_MaxVertices) negative = ConvexHull(negative, i_MaxVertices).Points;
-  if (positive.size() > i_MaxVertices) positive = ConvexHull(positive, i_MaxVertices).Points;
-  return result;
-}
+
+  // i_Side -1 keeps what lies behind the plane, +1 what lies in front.
+  bool ClipSide(const ConvexHullMesh& i_Hull, float i_Side, ConvexHullMesh& o_Piece) {
+    const auto& points = i_Hull.Points;
+    m_Map.assign(points.size(), k_None);
+    m_CutMap.assign(m_Cuts.size(), k_None);
+    m_OnPlane.clear();
+    auto keep = [&](uint32_t v) { return i_Side * m_Distance[v] >= -m_Epsilon; };
+    auto vertex = [&](uint32_t v) {
+      if (m_Map[v] == k_None) {
+        m_Map[v] = static_cast<uint32_t>(o_Piece.Points.size());
+        o_Piece.Points.push_back(points[v]);
+        m_OnPlane.push_back(std::abs(m_Distance[v]) <= m_Epsilon);
+      }
+      return m_Map[v];
+    };
+    auto cutVertex = [&](uint32_t a, uint32_t b) {
+      const uint32_t c = CutOf(a, b);
+      if (m_CutMap[c] == k_None) {
+        m_CutMap[c] = static_cast<uint32_t>(o_Piece.Points.size());
+        o_Piece.Points.push_back(m_CutPoints[c]);
+        m_OnPlane.push_back(true);
+      }
+      return m_CutMap[c];
+    };
+
+    m_Rim.clear();
+    const auto& indices = i_Hull.Indices;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+      uint32_t polygon[4];
+      int count = 0;
+      for (int k = 0; k < 3 && count < 4; ++k) {
+        const uint32_t a = indices[t + k], b = indices[t + (k + 1) % 3];
+        if (keep(a)) polygon[count++] = vertex(a);
+        if (count < 4 && Crosses(a, b)) polygon[count++] = cutVertex(a, b);
+      }
+      if (count < 3) continue;
+      for (int k = 1; k + 1 < count; ++k) {
+        o_Piece.Indices.insert(o_Piece.Indices.end(), {polygon[0], polygon[k], polygon[k + 1]});
+      }
+      for (int k = 0; k < count; ++k) {
+        const uint32_t a = polygon[k], b = polygon[(k + 1) % count];
+        if (m_OnPlane[a] && m_OnPlane[b]) m_Rim.emplace_back(a, b);
+      }
+    }
+    // Rim edges a face on the other side does not pair up: the outline of the cut.
+    m_Next.assign(o_Piece.Points.size(), k_None);
+    uint32_t start = k_None;
+    size_t rimEdges = 0;
+    for (const auto& [a, b] : m_Rim) {
+      const bool paired = std::find(m_Rim.begin(), m_Rim.end(), std::pair<uint32_t, uint32_t>(b, a)) != m_Rim.end();
+      if (paired) continue;
+      if (m_Next[a] != k_None) return false;
+      m_Next[a] = b;
+      start = a;
+      ++rimEdges;
+    }
+    if (start == k_None) return false;
+    m_Loop.clear();
+    for (uint32_t v = start; m_Loop.size() <= rimEdges; v = m_Next[v]) {
+      if (v == k_None) return false;
+      if (!m_Loop.empty() && v == start) break;
+      m_Loop.push_back(v);
+    }
+    if (m_Loop.size() != rimEdges || m_Loop.size() < 3) return false;
+    // The cap runs against the rim.
+    for (size_t k = 1; k + 1 < m_Loop.size(); ++k) {
+      o_Piece.Indices.insert(o_Piece.Indices.end(), {m_Loop[0], m_Loop[k + 1], m_Loop[k]});
+    }
+    return true;
+  }
+
+  // A hull without triangles (flat input): cut every pair of corners instead.
+  HullClipResult ClipOutline(const std::vector<glm::vec3>& i_Points, uint32_t i_MaxVertices) {
+    std::vector<glm::vec3> negative, positive;
+    for (size_t i = 0; i < i_Points.size(); ++i) {
+      if (m_Distance[i] <= m_Epsilon) negative.push_back(i_Points[i]);
+      if (m_Distance[i] >= -m_Epsilon) positive.push_back(i_Points[i]);
+      for (size_t j = i + 1; j < i_Points.size(); ++j) {
+        if (!Crosses(static_cast<uint32_t>(i), static_cast<uint32_t>(j))) continue;
+        const float t = m_Distance[i] / (m_Distance[i] - m_Distance[j]);
+        const glm::vec3 p = i_Points[i] + (i_Points[j] - i_Points[i]) * t;
+        negative.push_back(p);
+        positive.push_back(p);
+      }
+    }
+    return HullClipResult{ConvexHull(negative, i_MaxVertices), ConvexHull(positive, i_MaxVertices)};
+  }
+
+  std::vector<float> m_Distance;
+  float m_Epsilon = 0.0f;
+  std::vector<Cut> m_Cuts;
+  std::vector<glm::vec3> m_CutPoints;
+  std::vector<uint32_t> m_Map, m_CutMap, m_Next, m_Loop;
+  std::vector<uint8_t> m_OnPlane;
+  std::vector<std::pair<uint32_t, uint32_t>> m_Rim;
+};
 
 }  // namespace
 
 HullClipResult ClipConvexHull(std::span<const glm::vec3> i_HullPoints, const Plane& i_Plane, uint32_t i_MaxVertices) {
-  // The hull of a hull's corners is itself: this only recovers its edges.
-  return ClipWithEdges(ConvexHull(i_HullPoints, std::numeric_limits<uint32_t>::max()), i_Plane, i_MaxVertices);
+  // The hull of a hull's corners is itself: this recovers its faces.
+  return ClipConvexHull(ConvexHull(i_HullPoints, std::numeric_limits<uint32_t>::max()), i_Plane, i_MaxVertices);
 }
 
 HullClipResult ClipConvexHull(const ConvexHullMesh& i_Hull, const Plane& i_Plane, uint32_t i_MaxVertices) {
-  return ClipWithEdges(i_Hull, i_Plane, i_MaxVertices);
+  thread_local HullClipper clipper;
+  return clipper.Run(i_Hull, i_Plane, i_MaxVertices);
 }
 
 }  // namespace engine

@@ -27,18 +27,19 @@ struct ConvexHullMesh {
 ConvexHullMesh ConvexHull(std::span<const glm::vec3> i_Points, uint32_t i_MaxVertices = k_MaxHullVertices);
 
 struct HullClipResult {
-  std::vector<glm::vec3> Negative;  // hull vertices of the part below the plane; empty if none
-  std::vector<glm::vec3> Positive;  // and above it
+  ConvexHullMesh Negative;  // the part behind the plane; empty if none
+  ConvexHullMesh Positive;  // and in front of it
 };
 
-// Splits a convex collider (its vertices) by a plane: each side keeps its own vertices
-// and gains the points where hull edges cross the plane (some of which may lie along the
-// edges of the cut face rather than at its corners). Much cheaper than a new hull of the
-// cut mesh, and the same shape for a convex piece. A side the plane leaves empty is empty.
-HullClipResult ClipConvexHull(std::span<const glm::vec3> i_HullPoints, const Plane& i_Plane,
-                              uint32_t i_MaxVertices = k_MaxHullVertices);
-// The same for a hull whose triangles are known, which skips recovering its edges.
+// Splits a convex collider by a plane. Each side keeps its own corners and gains the
+// points where hull edges cross the plane (some of which may lie along the edges of the
+// cut face rather than at its corners); its triangles are the clipped faces and a cap,
+// so it can be clipped again as cheaply. Far cheaper than a new hull of the cut mesh,
+// and the same shape for a convex piece. A side the plane leaves empty is empty.
 HullClipResult ClipConvexHull(const ConvexHullMesh& i_Hull, const Plane& i_Plane,
+                              uint32_t i_MaxVertices = k_MaxHullVertices);
+// The same for a collider known only by its corners, whose faces are rebuilt first.
+HullClipResult ClipConvexHull(std::span<const glm::vec3> i_HullPoints, const Plane& i_Plane,
                               uint32_t i_MaxVertices = k_MaxHullVertices);
 
 }  // namespace engine

@@ -228,7 +228,8 @@ class Slicer {
     const size_t subMeshes = std::max(inputSubMeshes, m_CapSlot + 1);
 
     const size_t triangles = m_Mesh.TriangleCount();
-    const size_t cutEstimate = 8 * static_cast<size_t>(std::sqrt(static_cast<double>(triangles))) + 64;
+    // A plane crosses on the order of sqrt(triangles) edges of a reasonable mesh.
+    const size_t cutEstimate = 4 * static_cast<size_t>(std::sqrt(static_cast<double>(triangles))) + 32;
     const double behindShare =
         count > 0 ? static_cast<double>(behindCount + onPlaneCount) / static_cast<double>(count) : 0.5;
     const size_t inFrontCount = count - behindCount;
@@ -240,18 +241,7 @@ class Slicer {
     m_S.NegativeOf.resize(count);
     m_S.PositiveOf.resize(count);
     m_S.NodeOf.resize(count);
-    for (size_t v = 0; v < count; ++v) {
-      const uint8_t side = m_S.Side[v];
-      m_S.NegativeOf[v] = k_None;
-      m_S.PositiveOf[v] = k_None;
-      if (side == k_Behind) {
-        m_S.NegativeOf[v] = CopyVertex(m_Negative.Mesh, static_cast<uint32_t>(v));
-      } else if (side == k_InFront) {
-        m_S.PositiveOf[v] = CopyVertex(m_Positive.Mesh, static_cast<uint32_t>(v));
-      } else if (side == k_OnPlane) {
-        m_S.NodeOf[v] = k_None;
-      }
-    }
+    CopySides(behindCount, count - behindCount - onPlaneCount);
     m_S.Cuts.Reset(cutEstimate);
     m_S.Nodes.Reset(cutEstimate);
     m_S.PlaneEdges[0].clear();
@@ -290,13 +280,55 @@ class Slicer {
     }
   }
 
-  inline uint32_t PushVertex(MeshData& io_Mesh, const glm::vec3& i_Position, const glm::vec3& i_Normal, const glm::vec2& i_UV,
+  [[gnu::always_inline]] inline uint32_t PushVertex(MeshData& io_Mesh, const glm::vec3& i_Position, const glm::vec3& i_Normal, const glm::vec2& i_UV,
                       const glm::vec4& i_Color) {
     io_Mesh.Positions.push_back(i_Position);
     io_Mesh.Normals.push_back(i_Normal);
     io_Mesh.UVs.push_back(i_UV);
     if (m_HasColors) io_Mesh.Colors.push_back(i_Color);
     return static_cast<uint32_t>(io_Mesh.Positions.size() - 1);
+  }
+
+  // One sweep over the vertices fills both pieces' arrays, already sized.
+  void CopySides(size_t i_Behind, size_t i_InFront) {
+    MeshData& negative = m_Negative.Mesh;
+    MeshData& positive = m_Positive.Mesh;
+    for (MeshData* mesh : {&negative, &positive}) {
+      const size_t size = mesh == &negative ? i_Behind : i_InFront;
+      mesh->Positions.resize(size);
+      mesh->Normals.resize(size);
+      mesh->UVs.resize(size);
+      if (m_HasColors) mesh->Colors.resize(size);
+    }
+    const size_t count = m_Mesh.Positions.size();
+    const uint8_t* side = m_S.Side.data();
+    uint32_t* negativeOf = m_S.NegativeOf.data();
+    uint32_t* positiveOf = m_S.PositiveOf.data();
+    uint32_t* nodeOf = m_S.NodeOf.data();
+    const glm::vec3* positions = m_Mesh.Positions.data();
+    const glm::vec3* normals = m_Mesh.Normals.data();
+    const glm::vec2* uvs = m_HasUVs ? m_Mesh.UVs.data() : nullptr;
+    const glm::vec4* colors = m_HasColors ? m_Mesh.Colors.data() : nullptr;
+    glm::vec3* outPositions[2] = {negative.Positions.data(), positive.Positions.data()};
+    glm::vec3* outNormals[2] = {negative.Normals.data(), positive.Normals.data()};
+    glm::vec2* outUVs[2] = {negative.UVs.data(), positive.UVs.data()};
+    glm::vec4* outColors[2] = {m_HasColors ? negative.Colors.data() : nullptr,
+                               m_HasColors ? positive.Colors.data() : nullptr};
+    uint32_t next[2] = {0, 0};
+    for (size_t v = 0; v < count; ++v) {
+      negativeOf[v] = k_None;
+      positiveOf[v] = k_None;
+      nodeOf[v] = k_None;
+      const uint8_t s = side[v];
+      if (s != k_Behind && s != k_InFront) continue;
+      const int piece = s == k_Behind ? 0 : 1;
+      const uint32_t index = next[piece]++;
+      (piece == 0 ? negativeOf : positiveOf)[v] = index;
+      outPositions[piece][index] = positions[v];
+      outNormals[piece][index] = normals[v];
+      outUVs[piece][index] = uvs ? uvs[v] : glm::vec2(0.0f);
+      if (colors) outColors[piece][index] = colors[v];
+    }
   }
 
   uint32_t CopyVertex(MeshData& io_Mesh, uint32_t i_Vertex) {

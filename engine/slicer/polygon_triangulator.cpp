@@ -15,13 +15,15 @@ double Orient(const glm::dvec2& i_A, const glm::dvec2& i_B, const glm::dvec2& i_
   return (i_B.x - i_A.x) * (i_C.y - i_A.y) - (i_B.y - i_A.y) * (i_C.x - i_A.x);
 }
 
-// Clearly turning right. Corners bent by less than float rounding count as straight,
-// so that the near-collinear runs of a cut outline do not slow every ear test down.
-bool IsReflex(const glm::dvec2& i_A, const glm::dvec2& i_B, const glm::dvec2& i_C) {
+// Clearly turning right. Cut outlines come from float positions, so runs that are
+// collinear in truth wobble by a few float steps of the coordinates' size; those
+// corners count as straight, which keeps them out of every ear test.
+bool IsReflex(const glm::dvec2& i_A, const glm::dvec2& i_B, const glm::dvec2& i_C, double i_Tolerance) {
   const double orient = Orient(i_A, i_B, i_C);
   if (orient >= 0.0) return false;
-  const glm::dvec2 ab = i_B - i_A, bc = i_C - i_B;
-  return orient * orient > 1e-14 * (ab.x * ab.x + ab.y * ab.y) * (bc.x * bc.x + bc.y * bc.y);
+  const double span = std::abs(i_B.x - i_A.x) + std::abs(i_B.y - i_A.y) + std::abs(i_C.x - i_B.x) +
+                      std::abs(i_C.y - i_B.y);
+  return -orient > i_Tolerance * span;
 }
 
 // Inclusive: a point on an edge counts as inside, which keeps ears from swallowing it.
@@ -238,11 +240,19 @@ void PolygonTriangulator::ClipEars(std::span<const glm::dvec2> i_Points, std::ve
   auto orientAt = [&](uint32_t n) {
     return Orient(pointOf(m_Nodes[n].Prev), pointOf(n), pointOf(m_Nodes[n].Next));
   };
-  auto reflexAt = [&](uint32_t n) { return IsReflex(pointOf(m_Nodes[n].Prev), pointOf(n), pointOf(m_Nodes[n].Next)); };
+  double magnitude = 0.0;
+  uint32_t node = m_Start;
+  for (uint32_t step = 0; step < m_Count; ++step, node = m_Nodes[node].Next) {
+    magnitude = std::max({magnitude, std::abs(pointOf(node).x), std::abs(pointOf(node).y)});
+  }
+  const double tolerance = 8.0 * std::numeric_limits<float>::epsilon() * magnitude;
+  auto reflexAt = [&](uint32_t n) {
+    return IsReflex(pointOf(m_Nodes[n].Prev), pointOf(n), pointOf(m_Nodes[n].Next), tolerance);
+  };
 
   m_IsReflex.assign(m_Nodes.size(), 0);
   m_Reflex.clear();
-  uint32_t node = m_Start;
+  node = m_Start;
   for (uint32_t step = 0; step < m_Count; ++step, node = m_Nodes[node].Next) {
     if (reflexAt(node)) {
       m_IsReflex[node] = 1;

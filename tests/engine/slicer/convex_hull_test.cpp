@@ -107,33 +107,46 @@ TEST(ConvexHull, DegenerateInputGivesAnOutlineWithoutTriangles) {
   EXPECT_EQ(ConvexHull(withNan).Points.size(), 8u);
 }
 
-TEST(ClipConvexHull, SplitsAColliderIntoItsTwoSides) {
-  const std::vector<glm::vec3> box = MakeBox().Positions;
+TEST(ClipConvexHull, SplitsAColliderIntoTwoClosedHulls) {
+  const ConvexHullMesh box = ConvexHull(MakeBox().Positions);
   const HullClipResult clipped = ClipConvexHull(box, Plane::FromPointNormal({0.25f, 0, 0}, {1, 0, 0}));
-  // Face diagonals of the box hull also cross the plane, adding points along the cut
-  // face's edges: harmless, and the corners are the expected eight.
-  EXPECT_EQ(ConvexHull(clipped.Negative).Points.size(), 8u);
-  EXPECT_EQ(ConvexHull(clipped.Positive).Points.size(), 8u);
-  EXPECT_NEAR(HullMesh(ConvexHull(clipped.Negative)).Volume(), 0.75, 1e-5);
-  EXPECT_NEAR(HullMesh(ConvexHull(clipped.Positive)).Volume(), 0.25, 1e-5);
-  for (const auto& p : clipped.Negative) EXPECT_LE(p.x, 0.25f + 1e-6f);
-  for (const auto& p : clipped.Positive) EXPECT_GE(p.x, 0.25f - 1e-6f);
+  for (const ConvexHullMesh* side : {&clipped.Negative, &clipped.Positive}) {
+    EXPECT_TRUE(test::CheckEdges(HullMesh(*side)).Closed()) << test::CheckEdges(HullMesh(*side)).Describe();
+    // Face diagonals of the box also cross the plane, adding points along the cut face's
+    // edges: harmless, and the corners are the expected eight.
+    EXPECT_EQ(ConvexHull(side->Points).Points.size(), 8u);
+  }
+  EXPECT_NEAR(HullMesh(clipped.Negative).Volume(), 0.75, 1e-5);
+  EXPECT_NEAR(HullMesh(clipped.Positive).Volume(), 0.25, 1e-5);
+  for (const auto& p : clipped.Negative.Points) EXPECT_LE(p.x, 0.25f + 1e-6f);
+  for (const auto& p : clipped.Positive.Points) EXPECT_GE(p.x, 0.25f - 1e-6f);
 
-  // A tilted cut of a sphere collider: both sides stay within the vertex limit and the
-  // cut face is shared.
+  // A tilted cut of a sphere collider known only by its corners, then a second cut of
+  // one half: every result stays closed, within the vertex limit, and the volumes add up.
   const ConvexHullMesh sphere = ConvexHull(MakeSphere(0.5f, 48, 32).Positions);
-  const Plane tilted = Plane::FromPointNormal({0.05f, 0.1f, 0}, {1, 2, 0.5f});
-  const HullClipResult halves = ClipConvexHull(sphere.Points, tilted);
-  EXPECT_LE(halves.Negative.size(), k_MaxHullVertices);
-  EXPECT_LE(halves.Positive.size(), k_MaxHullVertices);
+  const HullClipResult halves =
+      ClipConvexHull(std::span<const glm::vec3>(sphere.Points), Plane::FromPointNormal({0.05f, 0.1f, 0}, {1, 2, 0.5f}));
+  const HullClipResult quarters = ClipConvexHull(halves.Positive, Plane::FromPointNormal({0, 0, 0.1f}, {0.2f, 0, 1}));
+  for (const ConvexHullMesh* piece : {&halves.Negative, &quarters.Negative, &quarters.Positive}) {
+    EXPECT_LE(piece->Points.size(), k_MaxHullVertices);
+    EXPECT_TRUE(test::CheckEdges(HullMesh(*piece)).Closed());
+  }
+  // A side over the vertex limit is reduced, which may grow it a little.
   const double whole = HullMesh(sphere).Volume();
-  const double parts = HullMesh(ConvexHull(halves.Negative)).Volume() + HullMesh(ConvexHull(halves.Positive)).Volume();
-  EXPECT_NEAR(parts, whole, 0.02 * whole);
+  EXPECT_NEAR(HullMesh(halves.Negative).Volume() + HullMesh(halves.Positive).Volume(), whole, 5e-3 * whole);
+  EXPECT_NEAR(HullMesh(quarters.Negative).Volume() + HullMesh(quarters.Positive).Volume(),
+              HullMesh(halves.Positive).Volume(), 5e-3 * whole);
+  const HullClipResult unlimited = ClipConvexHull(sphere, Plane::FromPointNormal({0.05f, 0.1f, 0}, {1, 2, 0.5f}), 1000);
+  EXPECT_NEAR(HullMesh(unlimited.Negative).Volume() + HullMesh(unlimited.Positive).Volume(), whole, 1e-5 * whole);
 
-  // A plane that misses leaves everything on one side.
+  // A plane that misses leaves everything on one side; a flat hull is cut by its outline.
   const HullClipResult missed = ClipConvexHull(box, Plane{{0, 1, 0}, 3.0f});
-  EXPECT_EQ(missed.Negative.size(), 8u);
-  EXPECT_TRUE(missed.Positive.empty());
+  EXPECT_EQ(missed.Negative.Points.size(), 8u);
+  EXPECT_TRUE(missed.Positive.Points.empty());
+  const std::vector<glm::vec3> square = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+  const HullClipResult flat = ClipConvexHull(std::span<const glm::vec3>(square), Plane{{1, 0, 0}, 0.5f});
+  EXPECT_EQ(flat.Negative.Points.size(), 4u);
+  EXPECT_EQ(flat.Positive.Points.size(), 4u);
 }
 
 }  // namespace
