@@ -225,6 +225,17 @@ concept ColorTweenable = requires(T& t, glm::vec4 v) {
   { t.Color() } -> std::convertible_to<glm::vec4>;
   t.SetColor(v);
 };
+// Shared render materials expose their colour as a field.
+template <class T>
+concept ColorFieldTweenable = !ColorTweenable<T> && requires(T& t) {
+  { t.Color } -> std::convertible_to<glm::vec4>;
+};
+// Groups that fade as a whole.
+template <class T>
+concept AlphaTweenable = !ColorTweenable<T> && requires(T& t, float v) {
+  { t.Alpha() } -> std::convertible_to<float>;
+  t.SetAlpha(v);
+};
 template <class T>
 concept FillAmountTweenable = requires(T& t, float v) {
   { t.FillAmount() } -> std::convertible_to<float>;
@@ -321,6 +332,12 @@ class Tween {
                                i_Alpha, i_Duration));
   }
   template <class T>
+    requires AlphaTweenable<T>
+  static TweenHandle Fade(T& i_Target, float i_Alpha, float i_Duration) {
+    return Bound(&i_Target, To([p = &i_Target] { return static_cast<float>(p->Alpha()); },
+                               [p = &i_Target](float a) { p->SetAlpha(a); }, i_Alpha, i_Duration));
+  }
+  template <class T>
     requires FillAmountTweenable<T>
   static TweenHandle FillAmount(T& i_Target, float i_End, float i_Duration) {
     return Bound(&i_Target, To([p = &i_Target] { return static_cast<float>(p->FillAmount()); },
@@ -341,6 +358,19 @@ class Tween {
                 c.a = a;
                 p->SetColor(c);
               },
+              i_Alpha, i_Duration);
+  }
+
+  template <class T>
+    requires ColorFieldTweenable<T>
+  static TweenHandle Color(const std::shared_ptr<T>& i_Target, const glm::vec4& i_End, float i_Duration) {
+    return To([p = i_Target] { return glm::vec4(p->Color); }, [p = i_Target](glm::vec4 v) { p->Color = v; }, i_End,
+              i_Duration);
+  }
+  template <class T>
+    requires ColorFieldTweenable<T>
+  static TweenHandle Fade(const std::shared_ptr<T>& i_Target, float i_Alpha, float i_Duration) {
+    return To([p = i_Target] { return glm::vec4(p->Color).a; }, [p = i_Target](float a) { p->Color.a = a; },
               i_Alpha, i_Duration);
   }
 

@@ -202,6 +202,14 @@ struct FakeMaterial {  // shared, not a scene object
   glm::vec4 Color() const { return Colour; }
   void SetColor(const glm::vec4& v) { Colour = v; }
 };
+struct FakeFieldMaterial {  // colour as a plain field
+  glm::vec4 Color{1.0f};
+};
+struct FakeGroup : Component {
+  float Value = 1.0f;
+  float Alpha() const { return Value; }
+  void SetAlpha(float v) { Value = v; }
+};
 
 TEST_F(TweenTest, InterfaceHelpersDriveAnyWidgetWithTheMembers) {
   FakeWidget* w = Object->AddComponent<FakeWidget>();
@@ -211,7 +219,13 @@ TEST_F(TweenTest, InterfaceHelpersDriveAnyWidgetWithTheMembers) {
   Tween::Fade(*w, 0.0f, 1.0f).SetEase(eEase::Linear);
   Tween::FillAmount(*w, 1.0f, 1.0f).SetEase(eEase::Linear);
   Tween::Color(material, {0, 0, 1, 1}, 1.0f).SetEase(eEase::Linear);
+  auto field = std::make_shared<FakeFieldMaterial>();
+  Tween::Fade(field, 0.0f, 1.0f).SetEase(eEase::Linear);
+  FakeGroup* group = Object->AddComponent<FakeGroup>();
+  Tween::Fade(*group, 0.0f, 1.0f).SetEase(eEase::Linear);
   World.Frames(2);
+  EXPECT_EQ(field->Color, glm::vec4(1, 1, 1, 0.5f));
+  EXPECT_FLOAT_EQ(group->Value, 0.5f);
   EXPECT_EQ(w->Anchored, glm::vec2(5, 10));
   EXPECT_EQ(w->Size, glm::vec2(50, 25));
   EXPECT_EQ(w->Colour, glm::vec4(1, 1, 1, 0.5f)) << "a fade changes alpha only";
