@@ -49,6 +49,7 @@ class AudioService {
   // Opens the audio device unless headless; when none opens, plays silently and logs one line.
   // Registers the synthesised game clips. Calling it again re-opens. Returns the backend in use.
   eAudioBackend Init(bool i_Headless);
+  // Closes the device; call it before SDL_Quit (the shared instance otherwise closes at exit).
   void Shutdown();
   eAudioBackend Backend() const { return m_Backend; }
 
