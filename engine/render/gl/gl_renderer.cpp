@@ -431,7 +431,7 @@ GLuint TextureName(const Texture& i_Texture) {
 class GlRenderer : public RenderBackend {
  public:
   ~GlRenderer() override {
-    if (m_Generation != ContextGeneration()) return;
+    if (m_Generation == 0 || m_Generation != ContextGeneration()) return;  // never started, or its context is gone
     GLuint buffers[] = {m_InstanceBuffer, m_QuadBuffer, m_ParticleBuffer, m_TrailBuffer};
     glDeleteBuffers(4, buffers);
     GLuint arrays[] = {m_EmptyVao, m_ParticleVao, m_TrailVao};
