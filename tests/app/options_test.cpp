@@ -1,0 +1,69 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+ParseResult Parse(std::vector<std::string_view> i_Args) { return ParseOptions(i_Args); }
+
+TEST(OptionsTest, EveryFlagInBothSpellings) {
+  ParseResult r = Parse({"--headless", "--levels", "3", "--seed=42", "--content", "/c", "--data=/d"});
+  ASSERT_TRUE(r.Ok()) << r.Error;
+  EXPECT_TRUE(r.Options.Headless);
+  EXPECT_EQ(r.Options.Levels, 3);
+  EXPECT_EQ(r.Options.Seed, 42u);
+  EXPECT_EQ(r.Options.ContentDir, "/c");
+  EXPECT_EQ(r.Options.DataDir, "/d");
+
+  r = Parse({"--screenshot", "shot.png", "--frames", "12"});
+  ASSERT_TRUE(r.Ok()) << r.Error;
+  EXPECT_EQ(r.Options.ScreenshotPath, "shot.png");
+  EXPECT_EQ(r.Options.Frames, 12);
+
+  r = Parse({});
+  ASSERT_TRUE(r.Ok());
+  EXPECT_FALSE(r.Options.Headless);
+  EXPECT_FALSE(r.Options.Seed.has_value());
+  EXPECT_EQ(r.Options.Levels, 1);
+  EXPECT_EQ(Parse({"--screenshot", "a.png"}).Options.Frames, 60);
+  EXPECT_EQ(Parse({"--seed", "4294967295"}).Options.Seed, 4294967295u);
+  EXPECT_TRUE(Parse({"-h"}).Options.Help);
+  // Help wins over everything else, even a bad combination.
+  EXPECT_TRUE(Parse({"--headless", "--screenshot", "x.png", "--help"}).Ok());
+}
+
+TEST(OptionsTest, BadCommandLinesNameTheFlagAndWhatWasExpected) {
+  struct Case {
+    std::vector<std::string_view> Args;
+    const char* Message;
+  };
+  const Case k_Cases[] = {
+      {{"--levles", "2"}, "unknown flag '--levles'"},
+      {{"--levels"}, "--levels needs a value"},
+      {{"--levels", "--headless"}, "--levels needs a value"},
+      {{"--levels", "0"}, "--levels expects a whole number of at least 1, got '0'"},
+      {{"--levels", "2x"}, "got '2x'"},
+      {{"--levels", "-3"}, "got '-3'"},
+      {{"--seed", "4294967296"}, "--seed expects a whole number from 0 to 4294967295"},
+      {{"--seed="}, "--seed needs a value"},
+      {{"--frames", "5"}, "--frames only goes with --screenshot PATH"},
+      {{"--screenshot", "a.png", "--frames", "0"}, "--frames expects a whole number of at least 1"},
+      {{"--headless", "--screenshot", "a.png"}, "cannot be combined with --headless"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+      {{"levels"}, "unexpected argument 'levels'"},
+  };
+  for (const Case& c : k_Cases) {
+    ParseResult r = Parse(c.Args);
+    EXPECT_FALSE(r.Ok()) << c.Message;
+    EXPECT_NE(r.Error.find(c.Message), std::string::npos) << "got: " << r.Error;
+  }
+  EXPECT_NE(UsageText().find("--screenshot PATH"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
