@@ -153,7 +153,9 @@ Window::Window(const WindowOptions& i_Options) {
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);
   m_Samples = samples;
-  if (samples > 1) glEnable(GL_MULTISAMPLE);
+#ifndef SA_GLES
+  if (samples > 1) glEnable(GL_MULTISAMPLE);  // on by default in GLES, and no such switch there
+#endif
   m_Fullscreen = i_Options.Fullscreen;
   RefreshSize();
   Log::Info("Window {}×{} px ({} driver), {} | {}, MSAA {}×", m_DrawableWidth, m_DrawableHeight, driver ? driver : "?",

@@ -70,8 +70,11 @@ Ray Camera::ScreenPointToRay(const glm::vec2& i_Screen) const {
 
 std::vector<Camera*> Camera::AllCameras() {
   World* world = World::CurrentOrNull();
-  if (!world) return {};
-  std::vector<Camera*> cameras = world->FindObjectsOfType<Camera>();
+  return world ? AllCameras(*world) : std::vector<Camera*>{};
+}
+
+std::vector<Camera*> Camera::AllCameras(World& i_World) {
+  std::vector<Camera*> cameras = i_World.FindObjectsOfType<Camera>();
   std::erase_if(cameras, [](Camera* c) { return !c->IsActiveAndEnabled(); });
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
   return cameras;

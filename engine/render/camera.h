@@ -3,6 +3,7 @@
 // Screen points are pixels with the origin at the bottom left; their z is the distance in
 // front of the camera along its forward axis (unit: metres).
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/render/ray.h"
 #include "engine/render/texture.h"
 
@@ -50,8 +51,9 @@ class Camera : public Component {
 
   // The first enabled camera on an active object tagged "MainCamera", or null.
   static Camera* Main();
-  // Enabled cameras of the current world, in drawing order (depth, then creation).
+  // Enabled cameras of the current world (or of i_World), in drawing order (depth, then creation).
   static std::vector<Camera*> AllCameras();
+  static std::vector<Camera*> AllCameras(World& i_World);
 };
 
 }  // namespace engine

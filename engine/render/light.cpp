@@ -9,8 +9,11 @@ glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
 
 Light* Light::Main() {
   World* world = World::CurrentOrNull();
-  if (!world) return nullptr;
-  for (Light* l : world->FindObjectsOfType<Light>())
+  return world ? Main(*world) : nullptr;
+}
+
+Light* Light::Main(World& i_World) {
+  for (Light* l : i_World.FindObjectsOfType<Light>())
     if (l->IsActiveAndEnabled()) return l;
   return nullptr;
 }

@@ -2,6 +2,7 @@
 // The sun: one directional light shining along its transform's Forward, with soft shadows from
 // a shadow map. Ambient light, fog and the sky gradient are scene-wide in RenderSettings.
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 
 #include <glm/glm.hpp>
 
@@ -19,8 +20,9 @@ class Light : public Component {
   float ShadowNormalBias = 1.5f; // in shadow-map texels, along the surface normal
 
   glm::vec3 Direction() const;  // unit, where the light travels
-  // The first enabled light of the current world.
+  // The first enabled light of the current world (or of i_World).
   static Light* Main();
+  static Light* Main(World& i_World);
 };
 
 struct RenderSettingsData {

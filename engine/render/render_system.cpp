@@ -125,7 +125,7 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> i_Backend) : m_Backend
 void RenderSystem::Collect(World& i_World, Camera& i_Camera, RenderQueue& o_Queue) {
   o_Queue.Clear();
   o_Queue.View = &i_Camera;
-  Light* sun = Light::Main();
+  Light* sun = Light::Main(i_World);
   o_Queue.Sun = sun;
   if (sun && sun->Shadows != eLightShadows::None && sun->ShadowStrength > 0.0f) FitShadow(i_Camera, *sun, o_Queue);
   const Planes view = FrustumPlanes(i_Camera.ViewProjectionMatrix());
@@ -230,7 +230,7 @@ void RenderSystem::Render(World& i_World) {
   m_Stats = RenderStats{};
   if (m_Backend->IsNull()) return;
   m_Backend->BeginFrame(i_World);
-  std::vector<Camera*> cameras = Camera::AllCameras();
+  std::vector<Camera*> cameras = Camera::AllCameras(i_World);
   // Cameras that fill textures first, so the screen's cameras (and the interface) can show them.
   std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->TargetTexture != nullptr; });
   for (Camera* camera : cameras) {

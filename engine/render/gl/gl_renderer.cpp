@@ -768,6 +768,8 @@ void GlRenderer::DrawCamera(const RenderQueue& i_Queue, RenderStats& io_Stats) {
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), i_Queue.Instances.data());
 
+  const int shadowSize = std::max(256, RenderSettings::Current().ShadowMapSize);
+  if (m_ShadowMap.Width() != shadowSize) m_ShadowMap = GlFramebuffer(GlFramebufferDesc{shadowSize, shadowSize, 1, false, true, true});
   if (i_Queue.HasShadows && !i_Queue.Casters.empty()) {
     DrawShadows(i_Queue, io_Stats);
   } else {
