@@ -4,6 +4,7 @@
 
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/stored_settings.h"
+#include "sdk/ui/animators.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
@@ -37,6 +38,10 @@ void SlotMachineManager::Open() {
 }
 
 void SlotMachineManager::SetCoinAmount(int i_Value) {
+  if (Animation::Scaler* pulse = CoinTextScaler.Get()) {
+    pulse->StopAnimation();
+    pulse->StartAnimation();
+  }
   m_CoinData.SetCoinAmount(i_Value);
   if (engine::Text* text = CoinText.Get()) text->SetText(std::to_string(m_CoinData.CoinAmount()));
 }

@@ -26,6 +26,10 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
+namespace ZandorSDKSlim::Animation {
+class Scaler;
+}
+
 namespace ZandorSDKSlim::Assets::SlotMachine {
 
 // What the manager asks of the machine screen; the screen component implements it.
@@ -56,6 +60,8 @@ class SlotMachineManager : public Singleton<SlotMachineManager> {
   // The machine's coin counter: the target of the coin prize window's coin flights.
   engine::Ref<engine::RectTransform> CoinUITargetTransform;
   engine::Ref<engine::Text> CoinText;
+  // The pulse of the coin counter, restarted on every balance change.
+  engine::Ref<Animation::Scaler> CoinTextScaler;
 
   // Takes the configured asset when none is set, then draws a jackpot.
   void OnAwakeEvent() override;
@@ -67,7 +73,7 @@ class SlotMachineManager : public Singleton<SlotMachineManager> {
 
   // The stored coin balance.
   int CoinAmount() const { return m_CoinData.CoinAmount(); }
-  // Stores the balance and shows it in CoinText.
+  // Restarts the counter's pulse, stores the balance and shows it in CoinText.
   void SetCoinAmount(int i_Value);
 
   // Seconds left of the cooldown; 0 or less once it is over (hugely negative when never used).
