@@ -1,7 +1,10 @@
 // bench_render: CPU cost of drawing a frame in the offscreen GL context at phone resolution.
 //   BM_RenderFrame   500 lit low-poly meshes (10 meshes × 5 materials, some turning), the sun with soft
 //                    shadows, 1080 × 1920 with MSAA 4×; counters draw_calls and budget_fraction
-//                    (main-thread CPU time per frame ÷ 16.7 ms).
+//                    (main-thread CPU time per frame ÷ 16.7 ms). Over it 200 interface elements
+//                    (100 buttons with labels; one label changes every frame, so the canvas is
+//                    rebuilt every frame); draw_calls counts 3D and interface, ui_draw_calls the
+//                    interface alone.
 //   BM_RenderFrameEngine  the same frames without GL: the engine's own share of that CPU time
 //                    (update, visibility, batching, instance data), which on llvmpipe is hidden
 //                    under the software rasteriser's vertex work on the same thread.
@@ -16,12 +19,17 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <ctime>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -80,6 +88,33 @@ void BuildScene(int i_Meshes) {
   }
 }
 
+// A menu-like overlay: 100 rounded buttons with soft shadows, each with a label. Returns the
+// label that the frame loop rewrites.
+Text* BuildInterface() {
+  GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+  root->AddComponent<Canvas>();
+  root->AddComponent<CanvasScaler>();
+  auto sprite = Sprite::RoundedRect(24);
+  sprite->HasShadow = true;
+  Text* first = nullptr;
+  for (int i = 0; i < 100; ++i) {
+    GameObject* button = GameObject::CreateWith<RectTransform>("Button", &root->GetTransform());
+    auto& rect = static_cast<RectTransform&>(button->GetTransform());
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetSizeDelta({190, 70});
+    rect.SetAnchoredPosition({110.0f + static_cast<float>(i % 5) * 215.0f, 120.0f + static_cast<float>(i / 5) * 88.0f});
+    button->AddComponent<Image>()->SetSprite(sprite);
+    GameObject* label = GameObject::CreateWith<RectTransform>("Label", &rect);
+    static_cast<RectTransform&>(label->GetTransform()).Stretch();
+    Text* text = label->AddComponent<Text>();
+    text->SetText("Item " + std::to_string(i));
+    text->SetFontSize(32);
+    text->SetAlignment(eTextAnchor::MiddleCenter);
+    if (!first) first = text;
+  }
+  return first;
+}
+
 void BM_RenderFrame(benchmark::State& state) {
   std::unique_ptr<Window> window;
   try {
@@ -92,12 +127,14 @@ void BM_RenderFrame(benchmark::State& state) {
   RenderSystem& render = world.AddSystem<RenderSystem>(gl::MakeGlRenderBackend());
   AttachWindow(world, *window);
   BuildScene(static_cast<int>(state.range(0)));
+  Text* counter = BuildInterface();
   for (int i = 0; i < 5; ++i) world.RunFrame(1.0f / 60.0f);  // uploads and shader compiles out of the way
   glFinish();
   double cpu = 0.0;
   int64_t frames = 0;
   for (auto _ : state) {
     double start = ThreadSeconds();
+    counter->SetText(std::to_string(frames));
     world.RunFrame(1.0f / 60.0f);
     cpu += ThreadSeconds() - start;
     ++frames;
@@ -106,7 +143,9 @@ void BM_RenderFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
   const RenderStats& stats = render.LastFrameStats();
-  state.counters["draw_calls"] = stats.DrawCalls;
+  const int uiDrawCalls = UiSystem::Of(world).LastFrameStats().DrawCalls;
+  state.counters["draw_calls"] = stats.DrawCalls + uiDrawCalls;
+  state.counters["ui_draw_calls"] = uiDrawCalls;
   state.counters["shadow_draw_calls"] = stats.ShadowDrawCalls;
   state.counters["instances"] = stats.Instances;
   state.counters["triangles"] = stats.Triangles;
