@@ -40,16 +40,22 @@ engine::MeshData SphereOf(int i_Triangles) {
 // A tilted plane slightly off the centre, so it runs through no vertex ring.
 const engine::Plane k_Plane = engine::Plane::FromPointNormal({0.013f, 0.021f, -0.007f}, {0.3f, 1.0f, 0.2f});
 
+struct PeerTimes {
+  double Split;  // split (clip_volume(true)) + triangulate_faces: the agreed peer
+  double Clip;   // two clips with clip_volume(true): closed halves, like ours
+};
+
 // The peer is slow at 100k: measure it once per size and process.
-double CgalMilliseconds(int i_Triangles, const engine::MeshData& i_Mesh) {
-  static std::map<int, double> measured;
+PeerTimes CgalMilliseconds(int i_Triangles, const engine::MeshData& i_Mesh) {
+  static std::map<int, PeerTimes> measured;
   auto it = measured.find(i_Triangles);
   if (it != measured.end()) return it->second;
   const bench::CgalSplit peer(i_Mesh);
   if (peer.FacesAfterSplit(k_Plane) <= i_Mesh.TriangleCount()) std::fprintf(stderr, "CGAL split did not cut\n");
-  const double ms = peer.Milliseconds(k_Plane, i_Triangles >= 100000 ? 3 : 7);
-  measured.emplace(i_Triangles, ms);
-  return ms;
+  const int runs = i_Triangles >= 100000 ? 3 : 7;
+  const PeerTimes times{peer.Milliseconds(k_Plane, runs), peer.ClipMilliseconds(k_Plane, runs)};
+  measured.emplace(i_Triangles, times);
+  return times;
 }
 
 void BM_Slice(benchmark::State& state) {
@@ -87,11 +93,13 @@ void BM_Slice(benchmark::State& state) {
   }
   std::sort(hullRuns.begin(), hullRuns.end());
 
-  const double cgal = CgalMilliseconds(triangles, sphere);
+  const PeerTimes cgal = CgalMilliseconds(triangles, sphere);
   state.counters["triangles"] = static_cast<double>(sphere.TriangleCount());
   state.counters["ours_ms"] = ours;
-  state.counters["cgal_ms"] = cgal;
-  state.counters["ratio_vs_cgal"] = cgal / ours;
+  state.counters["cgal_ms"] = cgal.Split;
+  state.counters["ratio_vs_cgal"] = cgal.Split / ours;
+  // CGAL's plane split leaves both parts open; closing them as we do costs it more.
+  state.counters["ratio_vs_cgal_clip"] = cgal.Clip / ours;
   state.counters["hull_ms"] = hullRuns[hullRuns.size() / 2];
   state.counters["hull_vertices"] = static_cast<double>(hullVertices);
 }

@@ -56,6 +56,22 @@ double CgalSplit::Milliseconds(const engine::Plane& i_Plane, int i_Runs) const {
   return runs[runs.size() / 2];
 }
 
+double CgalSplit::ClipMilliseconds(const engine::Plane& i_Plane, int i_Runs) const {
+  std::vector<double> runs;
+  for (int r = 0; r < i_Runs; ++r) {
+    SurfaceMesh below = m_Impl->Mesh;
+    SurfaceMesh above = m_Impl->Mesh;
+    const auto start = std::chrono::steady_clock::now();
+    PMP::clip(below, Impl::ToCgal(i_Plane), CGAL::parameters::clip_volume(true));
+    PMP::clip(above, Impl::ToCgal(i_Plane.Flipped()), CGAL::parameters::clip_volume(true));
+    PMP::triangulate_faces(below);
+    PMP::triangulate_faces(above);
+    runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
 size_t CgalSplit::FacesAfterSplit(const engine::Plane& i_Plane) const {
   SurfaceMesh copy = m_Impl->Mesh;
   PMP::split(copy, Impl::ToCgal(i_Plane), CGAL::parameters::clip_volume(true));

@@ -16,6 +16,10 @@ class CgalSplit {
   // Milliseconds for Polygon_mesh_processing::split with clip_volume(true) and then
   // triangulate_faces on a fresh copy, the median of i_Runs runs. The copy is not timed.
   double Milliseconds(const engine::Plane& i_Plane, int i_Runs) const;
+  // Milliseconds for two closed halves the way CGAL makes them: clip with clip_volume(true)
+  // on one copy with the plane and on another with the plane flipped, then
+  // triangulate_faces on both (median of i_Runs runs, copies not timed).
+  double ClipMilliseconds(const engine::Plane& i_Plane, int i_Runs) const;
   // Faces after one split, to check that it did cut.
   size_t FacesAfterSplit(const engine::Plane& i_Plane) const;
 

@@ -15,17 +15,6 @@ double Orient(const glm::dvec2& i_A, const glm::dvec2& i_B, const glm::dvec2& i_
   return (i_B.x - i_A.x) * (i_C.y - i_A.y) - (i_B.y - i_A.y) * (i_C.x - i_A.x);
 }
 
-// Clearly turning right. Cut outlines come from float positions, so runs that are
-// collinear in truth wobble by a few float steps of the coordinates' size; those
-// corners count as straight, which keeps them out of every ear test.
-bool IsReflex(const glm::dvec2& i_A, const glm::dvec2& i_B, const glm::dvec2& i_C, double i_Tolerance) {
-  const double orient = Orient(i_A, i_B, i_C);
-  if (orient >= 0.0) return false;
-  const double span = std::abs(i_B.x - i_A.x) + std::abs(i_B.y - i_A.y) + std::abs(i_C.x - i_B.x) +
-                      std::abs(i_C.y - i_B.y);
-  return -orient > i_Tolerance * span;
-}
-
 // Inclusive: a point on an edge counts as inside, which keeps ears from swallowing it.
 bool InTriangle(const glm::dvec2& i_A, const glm::dvec2& i_B, const glm::dvec2& i_C, const glm::dvec2& i_P) {
   return Orient(i_A, i_B, i_P) >= 0.0 && Orient(i_B, i_C, i_P) >= 0.0 && Orient(i_C, i_A, i_P) >= 0.0;
@@ -240,15 +229,10 @@ void PolygonTriangulator::ClipEars(std::span<const glm::dvec2> i_Points, std::ve
   auto orientAt = [&](uint32_t n) {
     return Orient(pointOf(m_Nodes[n].Prev), pointOf(n), pointOf(m_Nodes[n].Next));
   };
-  double magnitude = 0.0;
+  // Any right turn counts, however slight: an ear may only skip corners that truly turn
+  // left, or a near-collinear run could end up inside a thin ear.
+  auto reflexAt = [&](uint32_t n) { return orientAt(n) < 0.0; };
   uint32_t node = m_Start;
-  for (uint32_t step = 0; step < m_Count; ++step, node = m_Nodes[node].Next) {
-    magnitude = std::max({magnitude, std::abs(pointOf(node).x), std::abs(pointOf(node).y)});
-  }
-  const double tolerance = 8.0 * std::numeric_limits<float>::epsilon() * magnitude;
-  auto reflexAt = [&](uint32_t n) {
-    return IsReflex(pointOf(m_Nodes[n].Prev), pointOf(n), pointOf(m_Nodes[n].Next), tolerance);
-  };
 
   m_IsReflex.assign(m_Nodes.size(), 0);
   m_Reflex.clear();
@@ -271,6 +255,31 @@ void PolygonTriangulator::ClipEars(std::span<const glm::dvec2> i_Points, std::ve
   }
   const double slack = std::abs(remaining) * 1e-9;
 
+  // Corners that share their position with another corner (bridges, outlines touching
+  // at a point). An ear skips a reflex corner sitting on one of its own corners, so those
+  // copies are checked apart: by whether their edges run into the ear's corner.
+  m_Shared.clear();
+  node = m_Start;
+  for (uint32_t step = 0; step < m_Count; ++step, node = m_Nodes[node].Next) m_Shared.push_back(node);
+  auto byPosition = [&](uint32_t x, uint32_t y) {
+    const glm::dvec2 &p = pointOf(x), &q = pointOf(y);
+    return p.x < q.x || (p.x == q.x && p.y < q.y);
+  };
+  std::sort(m_Shared.begin(), m_Shared.end(), byPosition);
+  size_t kept = 0;
+  for (size_t i = 0; i < m_Shared.size(); ++i) {
+    const bool same = (i > 0 && pointOf(m_Shared[i]) == pointOf(m_Shared[i - 1])) ||
+                      (i + 1 < m_Shared.size() && pointOf(m_Shared[i]) == pointOf(m_Shared[i + 1]));
+    if (same) m_Shared[kept++] = m_Shared[i];
+  }
+  m_Shared.resize(kept);
+  // Whether direction i_D from ear corner i_Q leaves into the ear, whose other corners
+  // are i_U then i_W counter-clockwise.
+  auto entersCorner = [](const glm::dvec2& i_Q, const glm::dvec2& i_U, const glm::dvec2& i_W, const glm::dvec2& i_D) {
+    const glm::dvec2 u = i_U - i_Q, w = i_W - i_Q;
+    return u.x * i_D.y - u.y * i_D.x > 0.0 && i_D.x * w.y - i_D.y * w.x > 0.0;
+  };
+
   auto isEar = [&](uint32_t n) {
     const uint32_t prev = m_Nodes[n].Prev, next = m_Nodes[n].Next;
     const glm::dvec2 &a = pointOf(prev), &b = pointOf(n), &c = pointOf(next);
@@ -285,6 +294,21 @@ void PolygonTriangulator::ClipEars(std::span<const glm::dvec2> i_Points, std::ve
       const glm::dvec2& p = pointOf(r);
       if (p == a || p == b || p == c) continue;
       if (InTriangle(a, b, c, p)) return false;
+    }
+    for (uint32_t r : m_Shared) {
+      if (m_Nodes[r].Removed || r == prev || r == n || r == next) continue;
+      const glm::dvec2& p = pointOf(r);
+      const glm::dvec2* corner[3][3] = {{&a, &b, &c}, {&b, &c, &a}, {&c, &a, &b}};
+      bool coincident = false;
+      for (const auto& q : corner) {
+        if (p != *q[0]) continue;
+        coincident = true;
+        for (uint32_t neighbour : {m_Nodes[r].Prev, m_Nodes[r].Next}) {
+          const glm::dvec2 d = pointOf(neighbour) - p;
+          if ((d.x != 0.0 || d.y != 0.0) && entersCorner(*q[0], *q[1], *q[2], d)) return false;
+        }
+      }
+      if (!coincident && InTriangle(a, b, c, p)) return false;
     }
     return true;
   };
@@ -309,9 +333,37 @@ void PolygonTriangulator::ClipEars(std::span<const glm::dvec2> i_Points, std::ve
     return next;
   };
 
+  // Takes out a corner without a triangle, where its two edges cancel out.
+  auto drop = [&](uint32_t n) {
+    const uint32_t prev = m_Nodes[n].Prev, next = m_Nodes[n].Next;
+    m_Nodes[prev].Next = next;
+    m_Nodes[next].Prev = prev;
+    m_Nodes[n].Removed = true;
+    --m_Count;
+    for (uint32_t neighbour : {prev, next}) {
+      const bool reflex = reflexAt(neighbour);
+      if (reflex && !m_IsReflex[neighbour]) m_Reflex.push_back(neighbour);
+      m_IsReflex[neighbour] = reflex ? 1 : 0;
+    }
+    return next;
+  };
+
   uint32_t current = m_Start;
   uint32_t stalled = 0;
   while (m_Count > 3) {
+    // Where corners share a position (bridges, touching outlines) clipping leaves edges
+    // of zero length, and spikes whose way out is their way back: both enclose nothing
+    // and would only add triangles that reuse an edge.
+    if (pointOf(current) == pointOf(m_Nodes[current].Next)) {
+      drop(m_Nodes[current].Next);
+      stalled = 0;
+      continue;
+    }
+    if (pointOf(m_Nodes[current].Prev) == pointOf(m_Nodes[current].Next)) {
+      current = drop(current);
+      stalled = 0;
+      continue;
+    }
     if (isEar(current)) {
       current = clip(current);
       stalled = 0;
@@ -336,6 +388,8 @@ void PolygonTriangulator::ClipEars(std::span<const glm::dvec2> i_Points, std::ve
     stalled = 0;
   }
   const uint32_t prev = m_Nodes[current].Prev, next = m_Nodes[current].Next;
+  const glm::dvec2 &a = pointOf(prev), &b = pointOf(current), &c = pointOf(next);
+  if (a == b || b == c || c == a) return;  // what is left is a spike: nothing to cover
   o_Triangles.push_back(m_Nodes[prev].Point);
   o_Triangles.push_back(m_Nodes[current].Point);
   o_Triangles.push_back(m_Nodes[next].Point);

@@ -55,6 +55,7 @@ class PolygonTriangulator {
   std::vector<uint32_t> m_Holes;
   std::vector<std::pair<double, uint32_t>> m_HoleOrder;
   std::vector<uint32_t> m_Reflex;
+  std::vector<uint32_t> m_Shared;
   std::vector<uint8_t> m_IsReflex;
   uint32_t m_Start = 0;
   uint32_t m_Count = 0;

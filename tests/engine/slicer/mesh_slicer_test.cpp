@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,61 @@ TEST_P(SliceClosedTest, GivesTwoClosedPiecesThatKeepTheVolume) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SliceClosedTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<SliceCase>& i_Info) { return i_Info.param.Name; });
+
+// Planes through existing vertices, through three of them, and just either side of the
+// snapping distance: the configurations where welding and cap loops go wrong.
+TEST(SliceMesh, PlanesThroughVerticesKeepEveryPieceClosed) {
+  const std::pair<const char*, MeshData> meshes[] = {
+      {"box", MakeBox({1, 2, 3})},
+      {"flat cylinder", MakeCylinder(0.5f, 1.0f, 7, true)},
+      {"sphere", MakeSphere(0.5f, 16, 12)},
+      {"saw disc", MakeSawDisc()},
+      {"tree", MakeTree()},
+      {"barrel", MakeBarrel()},
+  };
+  std::mt19937 random(20240611);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  auto anyVertex = [&](const MeshData& i_Mesh) { return i_Mesh.Positions[random() % i_Mesh.Positions.size()]; };
+  SliceOptions options;
+  options.MinPieceSize = 0.001f;
+  for (const auto& [name, mesh] : meshes) {
+    const double volume = mesh.Volume();
+    int cuts = 0;
+    for (int i = 0; i < 80; ++i) {
+      glm::vec3 normal(unit(random), unit(random), unit(random));
+      glm::vec3 point = anyVertex(mesh);
+      if (i % 4 == 1) {
+        normal = glm::vec3(0.0f);
+        normal[i % 3] = 1.0f;
+      } else if (i % 4 == 2) {
+        const glm::vec3 b = anyVertex(mesh), c = anyVertex(mesh);
+        normal = glm::cross(b - point, c - point);
+      } else if (i % 4 == 3) {
+        normal = glm::vec3(0.0f);
+        normal[i % 3] = 1.0f;
+        point[i % 3] += (i % 8 < 4 ? 0.9f : 1.1f) * options.SnapEpsilon;
+      }
+      if (glm::length(normal) < 1e-6f) continue;
+      const Plane plane = Plane::FromPointNormal(point, normal);
+      const MeshSliceResult result = SliceMesh(mesh, plane, options);
+      if (!result.Cut) continue;
+      ++cuts;
+      SCOPED_TRACE(std::string(name) + " cut " + std::to_string(i));
+      EXPECT_EQ(result.OpenCapLoops, 0u);
+      EXPECT_TRUE(test::CheckEdges(result.Negative).Closed()) << test::CheckEdges(result.Negative).Describe();
+      EXPECT_TRUE(test::CheckEdges(result.Positive).Closed()) << test::CheckEdges(result.Positive).Describe();
+      EXPECT_NEAR(result.Negative.Volume() + result.Positive.Volume(), volume, 1e-4 * volume);
+    }
+    EXPECT_GT(cuts, 20) << name;  // planes through a box's corners often only touch it
+  }
+  // Found by this search: nearly along the blade's top face, through a vertex on the rim
+  // of its hole, so the hole's outline touches the outer one at that vertex.
+  const MeshData disc = MakeSawDisc();
+  const MeshSliceResult grazing =
+      SliceMesh(disc, Plane{{0x1.a21e52p-4f, -0x1.fca0f8p-1f, -0x1.aa157p-5f}, -0x1.00bcfap-6f}, options);
+  ASSERT_TRUE(grazing.Cut);
+  EXPECT_TRUE(test::CheckEdges(grazing.Positive).Closed()) << test::CheckEdges(grazing.Positive).Describe();
+}
 
 TEST(SliceMesh, InterpolatesAttributesOnTheCutAndMapsCapsPlanar) {
   // UVs and colours that are linear in the position stay exactly so under interpolation.

@@ -97,6 +97,17 @@ TEST_P(TriangulationTest, CoversTheRegionAndUsesEachLoopEdgeOnce) {
   EXPECT_EQ(triangulator.Triangulate(c.Input.Points, c.Input.Loops, triangles), c.LostHoles);
   ASSERT_EQ(triangles.size() % 3, 0u);
 
+  // Points at one position count as one corner, as they do once the cap is welded.
+  std::vector<uint32_t> weld(c.Input.Points.size());
+  for (uint32_t i = 0; i < weld.size(); ++i) {
+    weld[i] = i;
+    for (uint32_t j = 0; j < i; ++j) {
+      if (c.Input.Points[j] == c.Input.Points[i]) {
+        weld[i] = weld[j];
+        break;
+      }
+    }
+  }
   double area = 0.0;
   std::map<std::pair<uint32_t, uint32_t>, int> used;
   for (size_t t = 0; t < triangles.size(); t += 3) {
@@ -105,7 +116,7 @@ TEST_P(TriangulationTest, CoversTheRegionAndUsesEachLoopEdgeOnce) {
     const double twice = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     EXPECT_GE(twice, -1e-12) << "clockwise triangle " << t / 3;
     area += 0.5 * twice;
-    for (int k = 0; k < 3; ++k) ++used[{triangles[t + k], triangles[t + (k + 1) % 3]}];
+    for (int k = 0; k < 3; ++k) ++used[{weld[triangles[t + k]], weld[triangles[t + (k + 1) % 3]]}];
   }
   EXPECT_NEAR(area, c.Area, 1e-9);
 
@@ -115,8 +126,8 @@ TEST_P(TriangulationTest, CoversTheRegionAndUsesEachLoopEdgeOnce) {
     const uint32_t begin = c.Input.Loops.Starts[k], end = c.Input.Loops.Starts[k + 1];
     if (c.LostHoles > 0 && k == c.Input.Loops.LoopCount() - 1) continue;
     for (uint32_t i = begin; i < end; ++i) {
-      const uint32_t from = c.Input.Loops.Indices[i];
-      const uint32_t to = c.Input.Loops.Indices[i + 1 == end ? begin : i + 1];
+      const uint32_t from = weld[c.Input.Loops.Indices[i]];
+      const uint32_t to = weld[c.Input.Loops.Indices[i + 1 == end ? begin : i + 1]];
       const std::pair<uint32_t, uint32_t> forward{from, to}, backward{to, from};
       EXPECT_EQ(used[forward], 1) << "loop " << k << " edge " << from << "->" << to;
       EXPECT_EQ(used[backward], 0) << "loop " << k << " edge " << from << "->" << to;
@@ -133,6 +144,30 @@ TEST_P(TriangulationTest, CoversTheRegionAndUsesEachLoopEdgeOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Polygons, TriangulationTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<TriangulationCase>& i_Info) { return i_Info.param.Name; });
+
+// The slicer welds points by position, so a hole touching its outline shares the index.
+TEST(PolygonTriangulator, HoleSharingACornerWithItsOutline) {
+  const std::vector<glm::dvec2> points = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 2}, {2, 1}};
+  PolygonLoops loops;
+  loops.Indices = {0, 1, 2, 3};
+  loops.CloseLoop();
+  loops.Indices.insert(loops.Indices.end(), {0, 4, 5});  // clockwise, through corner 0
+  loops.CloseLoop();
+  PolygonTriangulator triangulator;
+  std::vector<uint32_t> triangles;
+  EXPECT_EQ(triangulator.Triangulate(points, loops, triangles), 0u);
+  double area = 0.0;
+  std::map<std::pair<uint32_t, uint32_t>, int> used;
+  for (size_t t = 0; t < triangles.size(); t += 3) {
+    const glm::dvec2 a = points[triangles[t]], b = points[triangles[t + 1]], c = points[triangles[t + 2]];
+    const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    EXPECT_GE(twice, 0.0);
+    area += 0.5 * twice;
+    for (int k = 0; k < 3; ++k) ++used[{triangles[t + k], triangles[t + (k + 1) % 3]}];
+  }
+  EXPECT_NEAR(area, 16.0 - 1.5, 1e-12);
+  for (const auto& [edge, count] : used) EXPECT_EQ(count, 1) << edge.first << "->" << edge.second;
+}
 
 }  // namespace
 }  // namespace engine
