@@ -31,6 +31,8 @@ class GameObject : public Object {
 
   Transform& GetTransform() const { return *m_Transform; }
   Scene* GetScene() const { return m_Scene; }
+  // The world that owns this object (engine systems reach their per-world state through it).
+  World& GetWorld() const { return *m_World; }
 
   const std::string& Tag() const { return m_Tag; }
   void SetTag(std::string i_Tag) { m_Tag = std::move(i_Tag); }

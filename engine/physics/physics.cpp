@@ -1,0 +1,210 @@
+#include "engine/physics/physics.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_impl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
+
+namespace {
+
+// Rays and sweeps of unbounded length stop here (unit: m).
+constexpr float k_FarDistance = 1.0e4f;
+
+bool Accepts(const PhysicsProxy* i_Proxy, uint32_t i_LayerMask, bool i_IncludeTriggers) {
+  if (!i_Proxy) return false;
+  if (i_Proxy->IsTrigger && !i_IncludeTriggers) return false;
+  // A body's own layer is a first cut; its colliders' layers are checked per hit.
+  return i_Proxy->Single ? ((i_LayerMask >> i_Proxy->Layer) & 1u) != 0 : true;
+}
+
+Collider* AcceptedCollider(const btCollisionObject* i_Object, int i_ChildIndex, uint32_t i_LayerMask) {
+  const PhysicsProxy* proxy = PhysicsSystem::Impl::ProxyOf(i_Object);
+  if (!proxy) return nullptr;
+  Collider* c = PhysicsSystem::Impl::ColliderAt(*proxy, i_ChildIndex);
+  if (!c) return nullptr;
+  const int layer = std::clamp(c->GetGameObject().Layer(), 0, PhysicsSystem::k_LayerCount - 1);
+  return ((i_LayerMask >> layer) & 1u) ? c : nullptr;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& i_From, const btVector3& i_To, uint32_t i_Mask, bool i_Triggers)
+      : ClosestRayResultCallback(i_From, i_To), Mask(i_Mask), Triggers(i_Triggers) {}
+  bool needsCollision(btBroadphaseProxy* i_Proxy) const override {
+    return Accepts(PhysicsSystem::Impl::ProxyOf(static_cast<const btCollisionObject*>(i_Proxy->m_clientObject)), Mask,
+                   Triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& i_Result, bool i_NormalInWorldSpace) override {
+    const int child = i_Result.m_localShapeInfo ? i_Result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = AcceptedCollider(i_Result.m_collisionObject, child, Mask);
+    if (!c) return m_closestHitFraction;
+    Hit = c;
+    return ClosestRayResultCallback::addSingleResult(i_Result, i_NormalInWorldSpace);
+  }
+  uint32_t Mask;
+  bool Triggers;
+  Collider* Hit = nullptr;
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& i_From, const btVector3& i_To, uint32_t i_Mask, bool i_Triggers)
+      : ClosestConvexResultCallback(i_From, i_To), Mask(i_Mask), Triggers(i_Triggers) {}
+  bool needsCollision(btBroadphaseProxy* i_Proxy) const override {
+    return Accepts(PhysicsSystem::Impl::ProxyOf(static_cast<const btCollisionObject*>(i_Proxy->m_clientObject)), Mask,
+                   Triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& i_Result, bool i_NormalInWorldSpace) override {
+    const int child = i_Result.m_localShapeInfo ? i_Result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = AcceptedCollider(i_Result.m_hitCollisionObject, child, Mask);
+    if (!c) return m_closestHitFraction;
+    Hit = c;
+    return ClosestConvexResultCallback::addSingleResult(i_Result, i_NormalInWorldSpace);
+  }
+  uint32_t Mask;
+  bool Triggers;
+  Collider* Hit = nullptr;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const btCollisionObject& i_Probe, uint32_t i_Mask, bool i_Triggers, std::vector<Collider*>& o_Results)
+      : Probe(i_Probe), Mask(i_Mask), Triggers(i_Triggers), Results(o_Results) {}
+  bool needsCollision(btBroadphaseProxy* i_Proxy) const override {
+    return Accepts(PhysicsSystem::Impl::ProxyOf(static_cast<const btCollisionObject*>(i_Proxy->m_clientObject)), Mask,
+                   Triggers);
+  }
+  btScalar addSingleResult(btManifoldPoint& i_Point, const btCollisionObjectWrapper* i_W0, int, int i_Index0,
+                           const btCollisionObjectWrapper* i_W1, int, int i_Index1) override {
+    if (i_Point.getDistance() > 0) return 0;
+    const bool probeFirst = i_W0->getCollisionObject() == &Probe;
+    Collider* c = AcceptedCollider(probeFirst ? i_W1->getCollisionObject() : i_W0->getCollisionObject(),
+                                   probeFirst ? i_Index1 : i_Index0, Mask);
+    if (c && std::find(Results.begin() + static_cast<std::ptrdiff_t>(First), Results.end(), c) == Results.end())
+      Results.push_back(c);
+    return 0;
+  }
+  const btCollisionObject& Probe;
+  uint32_t Mask;
+  bool Triggers;
+  std::vector<Collider*>& Results;
+  size_t First = Results.size();
+};
+
+bool CastRange(const glm::vec3& i_Direction, float i_MaxDistance, glm::vec3& o_Unit, float& o_Length) {
+  const float length = glm::length(i_Direction);
+  if (!(length > 1e-12f) || !(i_MaxDistance > 0.0f) || !std::isfinite(length)) return false;
+  o_Unit = i_Direction / length;
+  o_Length = std::isfinite(i_MaxDistance) ? std::min(i_MaxDistance, k_FarDistance) : k_FarDistance;
+  return true;
+}
+
+}  // namespace
+
+// ---- PhysicsSystem queries -------------------------------------------------------------------
+
+bool PhysicsSystem::Raycast(const glm::vec3& i_Origin, const glm::vec3& i_Direction, float i_MaxDistance,
+                            RaycastHit* o_Hit, uint32_t i_LayerMask, bool i_IncludeTriggers) {
+  glm::vec3 unit;
+  float length;
+  if (!CastRange(i_Direction, i_MaxDistance, unit, length)) return false;
+  m->Flush();
+  const btVector3 from = ToBt(i_Origin), to = ToBt(i_Origin + unit * length);
+  RayCallback callback(from, to, i_LayerMask, i_IncludeTriggers);
+  m->DynamicsWorld.rayTest(from, to, callback);
+  if (!callback.hasHit() || !callback.Hit) return false;
+  if (o_Hit) {
+    o_Hit->Collider = callback.Hit;
+    o_Hit->Point = ToGlm(callback.m_hitPointWorld);
+    const glm::vec3 n = ToGlm(callback.m_hitNormalWorld);
+    o_Hit->Normal = glm::length(n) > 0 ? glm::normalize(n) : -unit;
+    o_Hit->Distance = callback.m_closestHitFraction * length;
+  }
+  return true;
+}
+
+bool PhysicsSystem::SphereCast(const glm::vec3& i_Origin, float i_Radius, const glm::vec3& i_Direction,
+                               float i_MaxDistance, RaycastHit* o_Hit, uint32_t i_LayerMask, bool i_IncludeTriggers) {
+  glm::vec3 unit;
+  float length;
+  if (!CastRange(i_Direction, i_MaxDistance, unit, length) || !(i_Radius > 0.0f)) return false;
+  m->Flush();
+  btSphereShape sphere(i_Radius);
+  const btTransform from(btQuaternion::getIdentity(), ToBt(i_Origin));
+  const btTransform to(btQuaternion::getIdentity(), ToBt(i_Origin + unit * length));
+  SweepCallback callback(from.getOrigin(), to.getOrigin(), i_LayerMask, i_IncludeTriggers);
+  m->DynamicsWorld.convexSweepTest(&sphere, from, to, callback);
+  if (!callback.hasHit() || !callback.Hit) return false;
+  if (o_Hit) {
+    o_Hit->Collider = callback.Hit;
+    o_Hit->Point = ToGlm(callback.m_hitPointWorld);
+    const glm::vec3 n = ToGlm(callback.m_hitNormalWorld);
+    o_Hit->Normal = glm::length(n) > 0 ? glm::normalize(n) : -unit;
+    o_Hit->Distance = callback.m_closestHitFraction * length;
+  }
+  return true;
+}
+
+size_t PhysicsSystem::OverlapSphere(const glm::vec3& i_Centre, float i_Radius, std::vector<Collider*>& o_Results,
+                                    uint32_t i_LayerMask, bool i_IncludeTriggers) {
+  if (!(i_Radius > 0.0f)) return 0;
+  m->Flush();
+  btSphereShape sphere(i_Radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(i_Centre)));
+  OverlapCallback callback(probe, i_LayerMask, i_IncludeTriggers, o_Results);
+  const size_t before = o_Results.size();
+  m->DynamicsWorld.contactTest(&probe, callback);
+  return o_Results.size() - before;
+}
+
+// ---- Facade ----------------------------------------------------------------------------------
+
+namespace {
+PhysicsSystem& Current() { return PhysicsSystem::Of(World::Current()); }
+}  // namespace
+
+glm::vec3 Physics::Gravity() { return Current().Gravity(); }
+void Physics::SetGravity(const glm::vec3& i_Gravity) { Current().SetGravity(i_Gravity); }
+
+bool Physics::Raycast(const glm::vec3& i_Origin, const glm::vec3& i_Direction, float i_MaxDistance, RaycastHit& o_Hit,
+                      uint32_t i_LayerMask, bool i_IncludeTriggers) {
+  return Current().Raycast(i_Origin, i_Direction, i_MaxDistance, &o_Hit, i_LayerMask, i_IncludeTriggers);
+}
+
+bool Physics::Raycast(const glm::vec3& i_Origin, const glm::vec3& i_Direction, float i_MaxDistance,
+                      uint32_t i_LayerMask, bool i_IncludeTriggers) {
+  return Current().Raycast(i_Origin, i_Direction, i_MaxDistance, nullptr, i_LayerMask, i_IncludeTriggers);
+}
+
+bool Physics::SphereCast(const glm::vec3& i_Origin, float i_Radius, const glm::vec3& i_Direction, float i_MaxDistance,
+                         RaycastHit& o_Hit, uint32_t i_LayerMask, bool i_IncludeTriggers) {
+  return Current().SphereCast(i_Origin, i_Radius, i_Direction, i_MaxDistance, &o_Hit, i_LayerMask, i_IncludeTriggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& i_Centre, float i_Radius, uint32_t i_LayerMask,
+                                              bool i_IncludeTriggers) {
+  std::vector<Collider*> result;
+  Current().OverlapSphere(i_Centre, i_Radius, result, i_LayerMask, i_IncludeTriggers);
+  return result;
+}
+
+void Physics::IgnoreLayerCollision(int i_LayerA, int i_LayerB, bool i_Ignore) {
+  Current().IgnoreLayerCollision(i_LayerA, i_LayerB, i_Ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int i_LayerA, int i_LayerB) {
+  return Current().GetIgnoreLayerCollision(i_LayerA, i_LayerB);
+}
+void Physics::SyncTransforms() { Current().SyncTransforms(); }
+
+// ---- Records ---------------------------------------------------------------------------------
+
+GameObject& Collision::OtherObject() const { return Other->GetGameObject(); }
+Rigidbody* RaycastHit::GetRigidbody() const { return Collider ? Collider->AttachedRigidbody() : nullptr; }
+GameObject* RaycastHit::GetGameObject() const { return Collider ? &Collider->GetGameObject() : nullptr; }
+
+}  // namespace engine
