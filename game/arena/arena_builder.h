@@ -1,0 +1,26 @@
+#pragma once
+// Builds the arena of a level: a checker floor of the theme's two ground materials tagged
+// "Ground", holes where the level says, a low wall tagged "Out" around it and a catch floor
+// tagged "Out" below, so a rider that falls through a hole dies on landing.
+#include "engine/render/material.h"
+#include "game/arena/level_description.h"
+
+#include <memory>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+struct ArenaMaterials {
+  std::shared_ptr<engine::Material> GroundA;
+  std::shared_ptr<engine::Material> GroundB;
+  std::shared_ptr<engine::Material> Wall;
+};
+
+// The arena's root object under i_Parent.
+engine::GameObject* BuildArena(const ArenaDescription& i_Arena, const ArenaMaterials& i_Materials,
+                               engine::Transform* i_Parent);
+
+// Height of the floor's top face; riders stand on it.
+inline constexpr float k_ArenaFloorTop = 0.0f;

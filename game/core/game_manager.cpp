@@ -1,0 +1,124 @@
+#include "game/core/game_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/platform/device.h"
+#include "game/core/level.h"
+#include "game/riders/player_controller.h"
+#include "sdk/core/game_config.h"
+#include "sdk/core/managers.h"
+#include "sdk/core/storage_manager.h"
+#include "sdk/core/template_library.h"
+#include "sdk/ui/haptic_manager.h"
+
+#include <sstream>
+
+namespace ZandorSDKSlim {
+
+namespace {
+const std::vector<engine::Ref<PlayerController>> k_NoPlayers;
+
+// Android 8 (API 26 and 27) devices misbehave with haptics; the description carries "API-NN".
+bool IsHapticsBlockedSystem(const std::string& i_Description) {
+  std::istringstream words(i_Description);
+  std::string word;
+  while (words >> word) {
+    if (word.find("API-") == std::string::npos) continue;
+    const size_t dash = word.find('-');
+    const std::string second = word.substr(dash + 1, word.find('-', dash + 1) - dash - 1);
+    return second == "26" || second == "27";
+  }
+  return false;
+}
+}  // namespace
+
+int GameManager::EarnedCoinsThisGame() const { return PlayerKills * GameConfig::Instance()->GamePlay.EarningPerKill; }
+
+const std::vector<engine::Ref<PlayerController>>& GameManager::Players() const {
+  Level* level = CurrentLevel.Get();
+  return level ? level->PlayersList : k_NoPlayers;
+}
+
+void GameManager::OnAwakeEvent() {
+  GameManagerBase::OnAwakeEvent();
+  StorageManager* storage = StorageManager::Instance();
+  storage->SetCurrentLevel(storage->HighScoreLevel());
+}
+
+void GameManager::Start() {
+  GameManagerBase::Start();
+  m_ShouldDisableHaptics = IsHapticsBlockedSystem(engine::Device::OperatingSystem());
+}
+
+void GameManager::LevelLoaded() {
+  GameManagerBase::LevelLoaded();
+  IsGameStarted = false;
+  PlayerKills = 0;
+  const LevelsVariablesEditor& levels = GameConfig::Instance()->Levels;
+  CurrentLevelIndex = levels.CurrentLevelIndex();
+  if (CurrentLevelInstance) engine::GameObject::Destroy(CurrentLevelInstance.Get());
+  if (CurrentDecorInstance) engine::GameObject::Destroy(CurrentDecorInstance.Get());
+  const LevelThemeData& theme = levels.CurrentTheme();
+  theme.ApplyTheme();
+  CurrentLevelInstance = TemplateLibrary::Instantiate(levels.CurrentLevel(), "GameManager.LevelLoaded");
+  CurrentDecorInstance = TemplateLibrary::Instantiate(theme.EnvironementPreset, "GameManager.LevelLoaded");
+  CurrentLevel = CurrentLevelInstance ? CurrentLevelInstance->GetComponent<Level>() : nullptr;
+  NumPlayers = PlayersAlive = static_cast<int>(Players().size());
+  if (ShowStartScreen) ShowStartScreen();
+}
+
+void GameManager::LevelStarted() {
+  GameManagerBase::LevelStarted();
+  IsGameStarted = true;
+}
+
+void GameManager::PlayerDied(PlayerController* i_Player) {
+  int alive = 0;
+  for (const auto& rider : Players())
+    if (rider && !rider->IsDead) ++alive;
+  PlayersAlive = alive;
+  if (i_Player && !i_Player->IsBot) {
+    GameOver(true);
+  } else if (PlayersAlive <= 1) {
+    for (const auto& rider : Players())
+      if (rider && !rider->IsBot && !rider->IsDead) LevelCompleted();
+  }
+  if (RefreshCounters) RefreshCounters();
+}
+
+void GameManager::LevelFailed() {
+  GameManagerBase::LevelFailed();
+  Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelFailedUI(); });
+  IsGameStarted = false;
+}
+
+void GameManager::LevelFailedNoContinue() {
+  GameManagerBase::LevelFailedNoContinue();
+  Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelFailedUI(); });
+  IsGameStarted = false;
+}
+
+void GameManager::LevelCompleted() {
+  GameManagerBase::LevelCompleted();
+  IsGameStarted = false;
+  StorageManager* storage = StorageManager::Instance();
+  storage->SetCurrentLevel(storage->CurrentLevel() + 1);
+  Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelCompletedUI(); });
+}
+
+void GameManager::DelayedLevelCompletedUI() {
+  if (ShowLevelCompletedScreen) ShowLevelCompletedScreen();
+}
+
+void GameManager::DelayedLevelFailedUI() {
+  if (ShowLevelFailedScreen) ShowLevelFailedScreen();
+}
+
+void GameManager::Haptic(engine::eHapticType i_Haptic, bool defaultToRegularVibrate, bool allowVibrationOnLegacyDevices) {
+  if (m_ShouldDisableHaptics) return;
+  if (Managers::IsInstanceNull()) return;
+  if (HapticManager* haptics = Managers::Instance()->HapticManager.Get())
+    haptics->Haptic(i_Haptic, defaultToRegularVibrate, allowVibrationOnLegacyDevices);
+}
+
+}  // namespace ZandorSDKSlim

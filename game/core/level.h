@@ -1,0 +1,13 @@
+#pragma once
+// The level component of an instantiated level template: its riders, the player's first.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+#include <vector>
+
+class PlayerController;
+
+class Level : public engine::Component {
+ public:
+  std::vector<engine::Ref<PlayerController>> PlayersList;
+};

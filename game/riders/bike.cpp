@@ -1,0 +1,24 @@
+#include "game/riders/bike.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "game/combat/sliceable_object.h"
+#include "game/riders/player_controller.h"
+#include "sdk/core/game_config.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+void Bike::Init() {
+  if (!Player) Player = GetComponentInParent<PlayerController>();
+  if (!VehiculeCore) VehiculeCore = GetComponentInChildren<SliceableObject>(true);
+}
+
+void Bike::RotateWheels() {
+  const float degrees = ZandorSDKSlim::GameConfig::Instance()->GamePlay.WheelRotationSpeed * engine::Time::DeltaTime();
+  for (auto& wheel : SpikyWheels) {
+    engine::Transform* t = wheel.Get();
+    if (!t) continue;
+    // About its own right axis, around its own position.
+    t->SetRotation(glm::angleAxis(glm::radians(degrees), t->Right()) * t->Rotation());
+  }
+}
