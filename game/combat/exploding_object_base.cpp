@@ -61,7 +61,8 @@ void ExplodingObjectBase::Explode(const glm::vec3& ExplosionCenter) {
     const float force = engine::Random::Range(ExplosionForceRange.x, ExplosionForceRange.y);
     const float up = engine::Random::Range(ExplosionUpModifierRange.x, ExplosionUpModifierRange.y);
     piece->AddExplosionForce(force, ExplosionCenter, ExplosionRadius, up, engine::eForceMode::Impulse);
-    piece->AddForce({engine::Random::Range(-HorizontalForce, HorizontalForce), 0.0f, 0.0f}, engine::eForceMode::Impulse);
+    piece->AddForce({engine::Random::Range(-HorizontalForce, HorizontalForce), 0.0f, 0.0f},
+                    engine::eForceMode::Impulse);
     const float x = engine::Random::Range(-Torque, Torque);
     const float y = engine::Random::Range(-Torque, Torque);
     const float z = engine::Random::Range(-Torque, Torque);

@@ -13,7 +13,8 @@ void RagdollController::Ragdoll(bool i_Enable) {
 
 void RagdollController::RagdollAndEject(bool i_Enable, float i_Force) {
   Ragdoll(i_Enable);
-  if (engine::Rigidbody* hips = Hips.Get()) hips->AddForce(glm::vec3(0.0f, 1.0f, 0.0f) * i_Force, engine::eForceMode::Impulse);
+  if (engine::Rigidbody* hips = Hips.Get())
+    hips->AddForce(glm::vec3(0.0f, 1.0f, 0.0f) * i_Force, engine::eForceMode::Impulse);
   Invoke(k_FreezeDelay, [this] { DisableRagdoll(); });
 }
 

@@ -3,8 +3,29 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "engine/slicer/object_slicer.h"
 #include "game/riders/bike.h"
 #include "sdk/core/game_config.h"
+
+namespace {
+// A piece keeps what the object was authored with and the cut it came from, so the same cut
+// cannot take it again; its own clock starts when it is enabled.
+void CopySettings(const SliceableObject& i_From, SliceableObject& o_To) {
+  o_To.m_Bike = i_From.m_Bike;
+  o_To._sliceId = i_From._sliceId;
+  o_To._lastSliceTime = i_From._lastSliceTime;
+  o_To.MaxSlices = i_From.MaxSlices;
+  o_To.delayBetweenSlices = i_From.delayBetweenSlices;
+  o_To.HealthPoints = i_From.HealthPoints;
+  o_To.CurrentHealthPoints = i_From.HealthPoints;
+  o_To.MinSliceSize = i_From.MinSliceSize;
+  o_To.MinSliceSizeBeforeDestroy = i_From.MinSliceSizeBeforeDestroy;
+  o_To.SliceAttempts = i_From.SliceAttempts;
+  o_To.CutMaterial = i_From.CutMaterial;
+  o_To.SliceOnWorkerThread = i_From.SliceOnWorkerThread;
+  o_To.DeferSliceWork = i_From.DeferSliceWork;
+}
+}  // namespace
 
 PlayerController* SliceableObject::Player() const {
   Bike* bike = m_Bike.Get();
@@ -23,7 +44,7 @@ bool SliceableObject::Slice(const engine::Plane& i_Plane, int i_SliceId, SliceCa
   if (now - m_EnableTime < ZandorSDKSlim::GameConfig::Instance()->GamePlay.SliceCD) return false;
   if (i_SliceId == 0 && now - static_cast<double>(_lastSliceTime) < delayBetweenSlices) return false;
   if (i_SliceId != 0 && i_SliceId == _sliceId) return false;
-  if (m_Pending) return false;
+  if (m_Pending || object.GetComponent<engine::SlicePending>()) return false;
   _lastSliceTime = static_cast<float>(now);
   _sliceId = i_SliceId;
 
@@ -43,9 +64,21 @@ bool SliceableObject::Slice(const engine::Plane& i_Plane, int i_SliceId, SliceCa
   return true;
 }
 
-void SliceableObject::HandToSlicer(const SliceRequest&, SliceCallback i_Done) {
-  // No mesh cutting here yet: the answer "not cut" comes at the next frame, as a cut would.
-  Invoke(0.0f, [done = std::move(i_Done)] { done(SliceResult{}); });
+void SliceableObject::HandToSlicer(const SliceRequest& i_Request, SliceCallback i_Done) {
+  engine::ObjectSliceOptions options;
+  options.CutMaterial = CutMaterial;
+  options.OnWorkerThread = SliceOnWorkerThread;
+  options.CopyComponents = [](engine::GameObject& i_Original, engine::GameObject& i_Piece) {
+    const SliceableObject* source = i_Original.GetComponent<SliceableObject>();
+    if (!source) return;
+    SliceableObject* copy = i_Piece.GetComponent<SliceableObject>();
+    if (!copy) copy = i_Piece.AddComponent<SliceableObject>();
+    CopySettings(*source, *copy);
+  };
+  engine::ObjectSlicer::Slice(GetGameObject(), i_Request.WorldPlane, options,
+                              [done = std::move(i_Done)](const engine::ObjectSliceResult& i_Result) {
+                                done(SliceResult{i_Result.Sliced, i_Result.Negative, i_Result.Positive});
+                              });
 }
 
 SliceRequest SliceableObject::PrepareData(const engine::Plane& i_Plane) {

@@ -62,7 +62,9 @@ class SliceableObject : public engine::Component {
   float MinSliceSizeBeforeDestroy = 0.5f;
   int SliceAttempts = 0;
 
-  // What the slicer needs beside the plane: the cut faces' material, and where the work runs.
+  // What the slicer needs beside the plane: the cut faces' material (the object's own first
+  // material when unset) and where the geometry is cut. The answer always comes at a later frame,
+  // so the deferral switch is kept for authored data only.
   std::shared_ptr<engine::Material> CutMaterial;
   bool SliceOnWorkerThread = true;
   bool DeferSliceWork = true;

@@ -139,9 +139,9 @@ void SlicingSaw::ReportError(const std::string& i_Message) {
   SliceableObject* target = m_Slicebale.Get();
   const std::string targetName = target ? target->GetGameObject().Name() : "null";
   if (auto* hub = ZandorSDKSlim::AnalyticsManager::Instance())
-    hub->LogGAException("OnTriggerStay",
-                        fmt::format("m_ExtraLogs={0} m_Slicebale={1} Exception={2}", m_ExtraLogs, targetName, i_Message),
-                        stack);
+    hub->LogGAException(
+        "OnTriggerStay",
+        fmt::format("m_ExtraLogs={0} m_Slicebale={1} Exception={2}", m_ExtraLogs, targetName, i_Message), stack);
 }
 
 // ---- Damage ----------------------------------------------------------------------------------
@@ -168,7 +168,8 @@ bool SlicingSaw::DamageStep(PlayerController& i_Attacker, SliceableObject& i_Tar
 
 void SlicingSaw::DealDamageThenDestroy(engine::Collider& i_Other) {
   SliceableObject* target = m_Slicebale.Get();
-  if (!target) throw std::runtime_error("DealDamageThenDestroy: " + i_Other.GetGameObject().Name() + " has no SliceableObject");
+  if (!target)
+    throw std::runtime_error("DealDamageThenDestroy: " + i_Other.GetGameObject().Name() + " has no SliceableObject");
   PlayerController& attacker = *Player();
   PlayerController* victim = target->Player();
   if (!DamageStep(attacker, *target, victim, false)) return;
@@ -271,11 +272,15 @@ void SlicingSaw::CallBackMethod(const SliceResult& i_Result, const CutRequest& i
 
   engine::Transform* parent = i_Request.Parent.Get();
   if (!parent) return;
-  const size_t n = parent->ChildCount();
+  // The pieces and their siblings; the cut object itself is on its way out.
+  std::vector<engine::GameObject*> children;
+  for (engine::Transform* child : parent->Children())
+    if (!child->GetGameObject().IsDestroying()) children.push_back(&child->GetGameObject());
+  const size_t n = children.size();
   if (gp.MultipleSlicing && static_cast<int>(n) < i_Request.MaxSlices) {
     if (n < 2) return;
     std::vector<engine::Rigidbody*> bodies;
-    for (size_t i = 0; i < n; ++i) parent->GetChild(i)->GetGameObject().GetComponentsInChildren(bodies, true);
+    for (engine::GameObject* child : children) child->GetComponentsInChildren(bodies, true);
     m_DummyRB.assign(bodies.begin(), bodies.end());
     for (engine::Rigidbody* body : bodies) body->SetIsKinematic(false);
     for (size_t i = bodies.size() >= 2 ? bodies.size() - 2 : 0; i < bodies.size(); ++i)
@@ -283,10 +288,7 @@ void SlicingSaw::CallBackMethod(const SliceResult& i_Result, const CutRequest& i
     return;
   }
   PlayerController* attacker = Player();
-  // Children are collected first: tagging and timers do not move them, but a hide could.
-  std::vector<engine::GameObject*> pieces;
-  for (size_t i = 0; i < n; ++i) pieces.push_back(&parent->GetChild(i)->GetGameObject());
-  for (engine::GameObject* piece : pieces) {
+  for (engine::GameObject* piece : children) {
     MarkDebris(*piece);
     AddDebrisTimer(*piece);
     engine::Rigidbody* body = piece->GetComponent<engine::Rigidbody>();

@@ -137,6 +137,8 @@ class ArenaWorld {
     m_PropSpecs.push_back(i_Spec);
     return m_PropSpecs.size() - 1;
   }
+  // A low wall tagged "Out" around the floor, i_HalfSize from the centre (0: none, the default).
+  void SetBorder(float i_HalfSize) { m_BorderHalfSize = i_HalfSize; }
   RiderParts& Rider(size_t i_Index) { return m_Riders.at(i_Index); }
   SliceableObject* Prop(size_t i_Index) { return m_Props.at(i_Index).Get(); }
   engine::GameObject* LevelRoot() { return m_LevelRoot.Get(); }
@@ -164,6 +166,20 @@ class ArenaWorld {
     floor->SetTag(std::string(TagName(eTags::Ground)));
     floor->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
     floor->AddComponent<engine::BoxCollider>()->SetSize({30.0f, 1.0f, 30.0f});
+    if (m_BorderHalfSize > 0.0f) {
+      const float h = m_BorderHalfSize;
+      const glm::vec3 centres[] = {
+          {h + 0.25f, 0.5f, 0.0f}, {-h - 0.25f, 0.5f, 0.0f}, {0.0f, 0.5f, h + 0.25f}, {0.0f, 0.5f, -h - 0.25f}};
+      const glm::vec3 alongZ{0.5f, 1.0f, 2.0f * h + 1.0f};
+      const glm::vec3 alongX{2.0f * h + 1.0f, 1.0f, 0.5f};
+      const glm::vec3 sizes[] = {alongZ, alongZ, alongX, alongX};
+      for (int i = 0; i < 4; ++i) {
+        engine::GameObject* wall = engine::GameObject::Create("Border", &root->GetTransform());
+        wall->SetTag("Out");
+        wall->GetTransform().SetPosition(centres[i]);
+        wall->AddComponent<engine::BoxCollider>()->SetSize(sizes[i]);
+      }
+    }
     m_Riders.clear();
     for (const RiderSpec& spec : m_RiderSpecs) {
       m_Riders.push_back(BuildRider(spec, root->GetTransform()));
@@ -263,7 +279,8 @@ class ArenaWorld {
     prop->SetTag(std::string(TagName(eTags::Sliceable)));
     prop->GetTransform().SetLocalPosition({0.0f, i_Spec.Size.y * 0.5f, 0.0f});
     prop->AddComponent<engine::BoxCollider>()->SetSize(i_Spec.Size);
-    prop->AddComponent<engine::MeshRenderer>(engine::Mesh::Create(engine::MakeBox(i_Spec.Size)), engine::Material::Create());
+    prop->AddComponent<engine::MeshRenderer>(engine::Mesh::Create(engine::MakeBox(i_Spec.Size)),
+                                             engine::Material::Create());
     auto* sliceable = prop->AddComponent<SliceableObject>();
     sliceable->HealthPoints = sliceable->CurrentHealthPoints = i_Spec.Health;
     return sliceable;
@@ -277,6 +294,7 @@ class ArenaWorld {
   std::vector<RiderParts> m_Riders;
   std::vector<engine::Ref<SliceableObject>> m_Props;
   engine::Ref<engine::GameObject> m_LevelRoot;
+  float m_BorderHalfSize = 0.0f;
 };
 
 }  // namespace game_testing

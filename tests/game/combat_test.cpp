@@ -266,8 +266,9 @@ TEST_F(CombatTest, AnErrorInOneContactIsLoggedReportedAndTheSawGoesOn) {
   for (const auto& line : services::GameAnalytics::Log().Recorded())
     if (line.value("call", "") == "NewErrorEvent") reports.push_back(line.value("message", ""));
   services::AnalyticsLogs::StopRecording();
-  EXPECT_EQ(reports, std::vector<std::string>{"OnTriggerStay Error: m_ExtraLogs=AfterSlicableVerification m_Slicebale=null "
-                                              "Exception=DealDamageThenDestroy: Broken has no SliceableObject"});
+  EXPECT_EQ(reports,
+            std::vector<std::string>{"OnTriggerStay Error: m_ExtraLogs=AfterSlicableVerification m_Slicebale=null "
+                                     "Exception=DealDamageThenDestroy: Broken has no SliceableObject"});
   saw.OnTriggerStay(*crateCollider);
   EXPECT_LT(Arena.Prop(prop)->CurrentHealthPoints, 99.7f) << "the next contact works again";
 }

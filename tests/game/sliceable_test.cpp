@@ -1,7 +1,12 @@
 // Cut requests: the cool-downs that refuse them, and what the saw does with the slicer's answer.
 #include "tests/game/arena_fixture.h"
 
+#include "engine/slicer/object_slicer.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 namespace game_testing {
 namespace {
@@ -110,6 +115,91 @@ TEST_F(SliceableTest, APropWornDownDuringItsCoolDownIsRestoredThenCutLater) {
   EXPECT_FLOAT_EQ(Arena.Rider(player).Controller->TurboTime, Arena.GamePlay().TurboTime) << "the cutter's boost";
 }
 
+// What becomes of a prop's pieces: debris that vanishes, or, while the holder has fewer than
+// MaxSlices objects, loose pieces that can be cut again.
+struct PiecesCase {
+  const char* Name;
+  bool MultipleSlicing;
+  int MaxSlices;
+  const char* PieceTag;
+};
+
+void PrintTo(const PiecesCase& i_Case, std::ostream* o_Stream) { *o_Stream << i_Case.Name; }
+
+class PiecesTest : public SliceableTest, public ::testing::WithParamInterface<PiecesCase> {};
+
+TEST_P(PiecesTest, ACutPropLeavesTwoSimulatedPiecesUnderItsHolder) {
+  const PiecesCase& c = GetParam();
+  Arena.GamePlay().IsSlicingEnabled = true;
+  Arena.GamePlay().MultipleSlicing = c.MultipleSlicing;
+  Arena.AddRider({"Player", false, {0.0f, 0.0f, 0.0f}, 0.0f, 100.0f});
+  Arena.AddProp({"Crate", k_InFront, glm::vec3(1.0f), 5.0f});
+  Arena.LoadLevel();
+  SliceableObject& crate = *Arena.Prop(0);
+  crate.MaxSlices = c.MaxSlices;
+  engine::Ref<engine::GameObject> original(&crate.GetGameObject());
+  engine::Transform& holder = *crate.GetTransform().Parent();
+  Arena.ArmSawsOnly();
+  RunUntil(crate, 1.5);
+  for (int i = 0; i < 20 && original; ++i) Arena.Steps(1);
+  ASSERT_FALSE(original) << "the cut object is gone";
+  ASSERT_EQ(holder.ChildCount(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    engine::GameObject& piece = holder.GetChild(i)->GetGameObject();
+    EXPECT_EQ(piece.Tag(), c.PieceTag) << piece.Name();
+    ASSERT_NE(piece.GetComponent<engine::Rigidbody>(), nullptr) << piece.Name();
+    EXPECT_FALSE(piece.GetComponent<engine::Rigidbody>()->IsKinematic()) << piece.Name();
+    ASSERT_NE(piece.GetComponent<SliceableObject>(), nullptr) << "a piece carries the object's settings";
+    EXPECT_EQ(piece.GetComponent<SliceableObject>()->MaxSlices, c.MaxSlices);
+  }
+  Arena.Simulate(1.1f);
+  const bool debris = std::string(c.PieceTag) == "Debris";
+  for (size_t i = 0; i < holder.ChildCount(); ++i)
+    EXPECT_EQ(holder.GetChild(i)->GetGameObject().ActiveSelf(), !debris) << "debris vanishes after DestroyDelay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, PiecesTest,
+                         ::testing::Values(PiecesCase{"Debris", false, 2, "Debris"},
+                                           PiecesCase{"DebrisAtMaxSlices", true, 2, "Debris"},
+                                           PiecesCase{"CuttableAgain", true, 3, "Sliceable"}),
+                         [](const auto& i_Info) { return std::string(i_Info.param.Name); });
+
+TEST_F(SliceableTest, PiecesComeBackAtTheNextFrameAndKeepTheCutThatMadeThem) {
+  SliceableObject& crate = LoadProp();
+  crate.HealthPoints = 40.0f;
+  engine::Ref<SliceableObject> original(&crate);
+  engine::Transform& holder = *crate.GetTransform().Parent();
+  RunUntil(crate, 1.6);
+  const engine::Plane through = engine::Plane::FromPointNormal(crate.GetTransform().Position(), {1.0f, 0.0f, 0.0f});
+  SliceResult answer;
+  std::pair<engine::GameObject*, engine::GameObject*> pieces{nullptr, nullptr};
+  ASSERT_TRUE(crate.Slice(through, 5, [&](const SliceResult& i_Result) {
+    answer = i_Result;
+    pieces = crate.GetNewObjects();
+  }));
+  EXPECT_NE(crate.GetGameObject().GetComponent<engine::SlicePending>(), nullptr) << "marked while it is cut";
+  Arena.Steps(1);
+  ASSERT_TRUE(answer.Sliced);
+  EXPECT_EQ(pieces.first, answer.Negative.Get());
+  EXPECT_EQ(pieces.second, answer.Positive.Get());
+  Arena.Steps(1);
+  EXPECT_FALSE(original);
+  ASSERT_EQ(holder.ChildCount(), 2u);
+  std::vector<SliceableObject*> copies;
+  for (engine::GameObject* piece : {answer.Negative.Get(), answer.Positive.Get()}) {
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->Tag(), "Sliceable");
+    SliceableObject* copy = piece->GetComponent<SliceableObject>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->CurrentHealthPoints, 40.0f);
+    EXPECT_EQ(copy->_sliceId, 5);
+    EXPECT_FALSE(copy->Slice(through, 6, {})) << "a fresh piece waits for its own cool-down";
+    copies.push_back(copy);
+  }
+  RunUntil(*copies[0], 1.6);
+  for (SliceableObject* copy : copies) EXPECT_FALSE(copy->Slice(through, 5, {})) << "never by the cut that made it";
+}
+
 TEST_F(SliceableTest, ARiderWornDownWithSlicingOnDiesWhenTheCutIsAnswered) {
   Arena.GamePlay().IsSlicingEnabled = true;
   const size_t player = Arena.AddRider({"Player", false, {0.0f, 0.0f, 0.0f}, 0.0f, 100.0f});
@@ -136,7 +226,9 @@ TEST_F(SliceableTest, TheAnswerGoesToTheRiderTheCutWasAskedFor) {
   Arena.ArmSawsOnly();
   RunUntil(*Arena.Rider(first).Core, 1.6);
   SlicingSaw& saw = *Arena.Rider(player).Saw;
-  auto collider = [&](size_t i_Rider) { return Arena.Rider(i_Rider).Core->GetGameObject().GetComponent<engine::Collider>(); };
+  auto collider = [&](size_t i_Rider) {
+    return Arena.Rider(i_Rider).Core->GetGameObject().GetComponent<engine::Collider>();
+  };
 
   // The first rider's core is worn out: this contact asks for its cut. Before the answer comes
   // the saw touches the second rider.
