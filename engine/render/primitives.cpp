@@ -146,30 +146,31 @@ void BuildLathe(MeshData& o_Mesh, size_t i_SubMesh, const std::vector<ProfilePoi
       }
     }
   } else {
-    // One extra seam column so UVs wrap; its positions are the first column's.
-    const uint32_t columns = static_cast<uint32_t>(segments + 1);
-    const uint32_t base = static_cast<uint32_t>(o_Mesh.Positions.size());
+    // One extra seam column so UVs wrap; its positions are the first column's. A pole
+    // has one vertex per segment, its u mid-segment.
+    std::vector<uint32_t> ringBase(rings);
     for (size_t i = 0; i < rings; ++i) {
+      ringBase[i] = static_cast<uint32_t>(o_Mesh.Positions.size());
       const glm::vec2 n2 = i_Profile[i].Normal;
-      for (int j = 0; j <= segments; ++j) {
+      const int columns = isPole(i) ? segments : segments + 1;
+      for (int j = 0; j < columns; ++j) {
         const int jj = j % segments;
         const glm::vec3 n = SafeNormalize(glm::vec3(n2.x * cosTable[jj], n2.y, n2.x * sinTable[jj]),
                                           glm::vec3(0.0f, 1.0f, 0.0f));
-        const float u = isPole(i) ? (std::min(j, segments - 1) + 0.5f) / fs : j / fs;
+        const float u = isPole(i) ? (j + 0.5f) / fs : j / fs;
         builder.Vertex(at(i, jj), n, glm::vec2(u, v[i]));
       }
     }
-    auto index = [&](size_t i, int j) { return base + static_cast<uint32_t>(i) * columns + static_cast<uint32_t>(j); };
+    auto index = [&](size_t i, int j) { return ringBase[i] + static_cast<uint32_t>(j); };
     for (size_t i = 0; i + 1 < rings; ++i) {
       if (isPole(i) && isPole(i + 1)) continue;
       for (int j = 0; j < segments; ++j) {
-        const uint32_t a = index(i, j), b = index(i, j + 1), c = index(i + 1, j + 1), d = index(i + 1, j);
-        // A pole uses its vertex j for segment j, whose u sits mid-segment.
         if (isPole(i + 1)) {
-          builder.Triangle(a, d, b);
+          builder.Triangle(index(i, j), index(i + 1, j), index(i, j + 1));
         } else if (isPole(i)) {
-          builder.Triangle(a, d, c);
+          builder.Triangle(index(i, j), index(i + 1, j), index(i + 1, j + 1));
         } else {
+          const uint32_t a = index(i, j), b = index(i, j + 1), c = index(i + 1, j + 1), d = index(i + 1, j);
           builder.Triangle(a, c, b);
           builder.Triangle(a, d, c);
         }

@@ -139,6 +139,7 @@ struct SliceScratch {
   EdgeCutMap Cuts;
   NodeMap Nodes;
   std::vector<uint64_t> PlaneEdges[2];  // directed node pairs on the plane, per piece
+  std::vector<uint8_t> Used[2];         // swept vertices some triangle uses, per piece
 
   std::vector<uint64_t> Packed;
   std::vector<uint32_t> CapFrom, CapTo;
@@ -154,6 +155,7 @@ struct Piece {
   MeshData& Mesh;
   std::vector<uint32_t>& Remap;
   std::vector<uint64_t>& PlaneEdges;
+  std::vector<uint8_t>& Used;
 };
 
 bool PositionLess(const glm::vec3& i_A, const glm::vec3& i_B) {
@@ -189,8 +191,8 @@ class Slicer {
       : m_Mesh(i_Mesh),
         m_S(io_Scratch),
         m_Result(o_Result),
-        m_Negative{o_Result.Negative, io_Scratch.NegativeOf, io_Scratch.PlaneEdges[0]},
-        m_Positive{o_Result.Positive, io_Scratch.PositiveOf, io_Scratch.PlaneEdges[1]} {}
+        m_Negative{o_Result.Negative, io_Scratch.NegativeOf, io_Scratch.PlaneEdges[0], io_Scratch.Used[0]},
+        m_Positive{o_Result.Positive, io_Scratch.PositiveOf, io_Scratch.PlaneEdges[1], io_Scratch.Used[1]} {}
 
   void Run(const glm::vec3& i_Normal, float i_Distance, const SliceOptions& i_Options) {
     const size_t count = m_Mesh.Positions.size();
@@ -199,7 +201,7 @@ class Slicer {
     m_S.Side.resize(count);
     float lowest = std::numeric_limits<float>::max();
     float highest = -std::numeric_limits<float>::max();
-    size_t behindCount = 0, onPlaneCount = 0;
+    size_t behindCount = 0, onPlaneCount = 0, inFrontCount = 0;
     for (size_t v = 0; v < count; ++v) {
       const glm::vec3& p = m_Mesh.Positions[v];
       const float d = glm::dot(i_Normal, p) - i_Distance;
@@ -212,6 +214,7 @@ class Slicer {
       m_S.Side[v] = side;
       behindCount += side == k_Behind;
       onPlaneCount += side == k_OnPlane;
+      inFrontCount += side == k_InFront;
       lowest = std::min(lowest, d);
       highest = std::max(highest, d);
     }
@@ -232,22 +235,26 @@ class Slicer {
     const size_t cutEstimate = 4 * static_cast<size_t>(std::sqrt(static_cast<double>(triangles))) + 32;
     const double behindShare =
         count > 0 ? static_cast<double>(behindCount + onPlaneCount) / static_cast<double>(count) : 0.5;
-    const size_t inFrontCount = count - behindCount;
     Prepare(m_Negative, behindCount + onPlaneCount + cutEstimate, subMeshes, behindShare, cutEstimate);
-    Prepare(m_Positive, inFrontCount + cutEstimate, subMeshes, 1.0 - behindShare, cutEstimate);
+    Prepare(m_Positive, inFrontCount + onPlaneCount + cutEstimate, subMeshes, 1.0 - behindShare, cutEstimate);
 
     // Vertices off the plane belong to one piece: copy them in one sweep. Those on the
     // plane join whichever pieces use them, when they do.
     m_S.NegativeOf.resize(count);
     m_S.PositiveOf.resize(count);
     m_S.NodeOf.resize(count);
-    CopySides(behindCount, count - behindCount - onPlaneCount);
+    CopySides(behindCount, inFrontCount);
     m_S.Cuts.Reset(cutEstimate);
     m_S.Nodes.Reset(cutEstimate);
     m_S.PlaneEdges[0].clear();
     m_S.PlaneEdges[1].clear();
 
+    m_Negative.Used.assign(behindCount, 0);
+    m_Positive.Used.assign(inFrontCount, 0);
+
     for (size_t s = 0; s < inputSubMeshes; ++s) SplitSubMesh(s, i_Normal);
+    DropUnused(m_Negative);
+    DropUnused(m_Positive);
 
     if (m_Negative.Mesh.IsEmpty() || m_Positive.Mesh.IsEmpty()) {
       m_Result = MeshSliceResult{};
@@ -280,8 +287,9 @@ class Slicer {
     }
   }
 
-  [[gnu::always_inline]] inline uint32_t PushVertex(MeshData& io_Mesh, const glm::vec3& i_Position, const glm::vec3& i_Normal, const glm::vec2& i_UV,
-                      const glm::vec4& i_Color) {
+  [[gnu::always_inline]] inline uint32_t PushVertex(MeshData& io_Mesh, const glm::vec3& i_Position,
+                                                    const glm::vec3& i_Normal, const glm::vec2& i_UV,
+                                                    const glm::vec4& i_Color) {
     io_Mesh.Positions.push_back(i_Position);
     io_Mesh.Normals.push_back(i_Normal);
     io_Mesh.UVs.push_back(i_UV);
@@ -331,15 +339,45 @@ class Slicer {
     }
   }
 
+  // Vertices no triangle used (only meshes that carry strays have any) are taken out, so
+  // that a piece's bounds and collider follow its triangles.
+  static void DropUnused(Piece& io_Piece) {
+    const auto& used = io_Piece.Used;
+    const size_t swept = used.size();
+    if (static_cast<size_t>(std::count(used.begin(), used.end(), uint8_t{1})) == swept) return;
+    MeshData& mesh = io_Piece.Mesh;
+    std::vector<uint32_t> newIndex(mesh.Positions.size());
+    uint32_t next = 0;
+    for (size_t v = 0; v < mesh.Positions.size(); ++v) {
+      const bool keep = v >= swept || used[v];
+      newIndex[v] = keep ? next : k_None;
+      if (!keep) continue;
+      mesh.Positions[next] = mesh.Positions[v];
+      mesh.Normals[next] = mesh.Normals[v];
+      mesh.UVs[next] = mesh.UVs[v];
+      if (!mesh.Colors.empty()) mesh.Colors[next] = mesh.Colors[v];
+      ++next;
+    }
+    mesh.Positions.resize(next);
+    mesh.Normals.resize(next);
+    mesh.UVs.resize(next);
+    if (!mesh.Colors.empty()) mesh.Colors.resize(next);
+    for (auto& sub : mesh.SubMeshes) {
+      for (uint32_t& index : sub) index = newIndex[index];
+    }
+  }
+
   uint32_t CopyVertex(MeshData& io_Mesh, uint32_t i_Vertex) {
     return PushVertex(io_Mesh, m_Mesh.Positions[i_Vertex], m_Mesh.Normals[i_Vertex],
                       m_HasUVs ? m_Mesh.UVs[i_Vertex] : glm::vec2(0.0f),
                       m_HasColors ? m_Mesh.Colors[i_Vertex] : glm::vec4(1.0f));
   }
 
+  // The piece's copy of an input vertex, made now if the sweep left it out (on the plane).
   uint32_t Emit(Piece& io_Piece, uint32_t i_Vertex) {
     uint32_t& mapped = io_Piece.Remap[i_Vertex];
     if (mapped == k_None) mapped = CopyVertex(io_Piece.Mesh, i_Vertex);
+    if (mapped < io_Piece.Used.size()) io_Piece.Used[mapped] = 1;
     return mapped;
   }
 
@@ -394,6 +432,8 @@ class Slicer {
     const uint8_t* side = m_S.Side.data();
     const uint32_t* negativeOf = m_S.NegativeOf.data();
     const uint32_t* positiveOf = m_S.PositiveOf.data();
+    uint8_t* usedNegative = m_Negative.Used.data();
+    uint8_t* usedPositive = m_Positive.Used.data();
 
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
       const uint32_t v[3] = {indices[t], indices[t + 1], indices[t + 2]};
@@ -404,11 +444,15 @@ class Slicer {
       const uint8_t all = s[0] & s[1] & s[2];
       // Most triangles lie wholly on one side, off the plane.
       if (all == k_Behind) {
-        Triangle(outNegative, negativeOf[v[0]], negativeOf[v[1]], negativeOf[v[2]]);
+        const uint32_t a = negativeOf[v[0]], b = negativeOf[v[1]], c = negativeOf[v[2]];
+        usedNegative[a] = usedNegative[b] = usedNegative[c] = 1;
+        Triangle(outNegative, a, b, c);
         continue;
       }
       if (all == k_InFront) {
-        Triangle(outPositive, positiveOf[v[0]], positiveOf[v[1]], positiveOf[v[2]]);
+        const uint32_t a = positiveOf[v[0]], b = positiveOf[v[1]], c = positiveOf[v[2]];
+        usedPositive[a] = usedPositive[b] = usedPositive[c] = 1;
+        Triangle(outPositive, a, b, c);
         continue;
       }
       if (any & k_Invalid) continue;
@@ -452,9 +496,9 @@ class Slicer {
         Piece& ySide = xBehind ? m_Positive : m_Negative;
         std::vector<uint32_t>& xOut = xBehind ? outNegative : outPositive;
         std::vector<uint32_t>& yOut = xBehind ? outPositive : outNegative;
-        Triangle(xOut, Emit(xSide, z), xSide.Remap[x], CutVertex(cut, xBehind));
+        Triangle(xOut, Emit(xSide, z), Emit(xSide, x), CutVertex(cut, xBehind));
         PlaneEdge(xSide, cut.Node, zNode);
-        Triangle(yOut, Emit(ySide, z), CutVertex(cut, !xBehind), ySide.Remap[y]);
+        Triangle(yOut, Emit(ySide, z), CutVertex(cut, !xBehind), Emit(ySide, y));
         PlaneEdge(ySide, zNode, cut.Node);
         continue;
       }
@@ -471,10 +515,10 @@ class Slicer {
       Piece& otherSide = loneBehind ? m_Positive : m_Negative;
       std::vector<uint32_t>& loneOut = loneBehind ? outNegative : outPositive;
       std::vector<uint32_t>& otherOut = loneBehind ? outPositive : outNegative;
-      Triangle(loneOut, loneSide.Remap[lone], CutVertex(cutU, loneBehind), CutVertex(cutW, loneBehind));
+      Triangle(loneOut, Emit(loneSide, lone), CutVertex(cutU, loneBehind), CutVertex(cutW, loneBehind));
       PlaneEdge(loneSide, cutU.Node, cutW.Node);
       const uint32_t xu = CutVertex(cutU, !loneBehind), xw = CutVertex(cutW, !loneBehind);
-      const uint32_t ou = otherSide.Remap[u], ow = otherSide.Remap[w];
+      const uint32_t ou = Emit(otherSide, u), ow = Emit(otherSide, w);
       Triangle(otherOut, xu, ou, ow);
       Triangle(otherOut, xu, ow, xw);
       PlaneEdge(otherSide, cutW.Node, cutU.Node);

@@ -1,12 +1,14 @@
 #pragma once
 // Checks shared by the mesh and slicer tests.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -79,6 +81,17 @@ inline bool AllFinite(const MeshData& i_Mesh) {
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || !std::isfinite(c.w)) return false;
   }
   return true;
+}
+
+// Vertices no triangle uses (a piece should carry none).
+inline size_t UnusedVertices(const MeshData& i_Mesh) {
+  std::vector<bool> used(i_Mesh.Positions.size(), false);
+  for (const auto& sub : i_Mesh.SubMeshes) {
+    for (uint32_t index : sub) {
+      if (index < used.size()) used[index] = true;
+    }
+  }
+  return static_cast<size_t>(std::count(used.begin(), used.end(), false));
 }
 
 // Largest deviation of a normal's length from 1.

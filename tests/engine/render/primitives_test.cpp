@@ -63,6 +63,7 @@ TEST_P(PrimitiveTest, IsClosedOutwardAndWellFormed) {
   ASSERT_EQ(mesh.Validate(), "");
   ASSERT_EQ(mesh.SubMeshes.size(), c.SubMeshes);
   ASSERT_EQ(mesh.UVs.size(), mesh.VertexCount());
+  EXPECT_EQ(test::UnusedVertices(mesh), 0u);
 
   // Every submesh is a closed surface on its own (the tree's trunk and crown take
   // separate materials), so the whole is too.

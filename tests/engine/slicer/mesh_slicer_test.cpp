@@ -73,6 +73,7 @@ TEST_P(SliceClosedTest, GivesTwoClosedPiecesThatKeepTheVolume) {
     SCOPED_TRACE(i == 0 ? "negative piece" : "positive piece");
     ASSERT_EQ(piece.Validate(), "");
     EXPECT_TRUE(test::AllFinite(piece));
+    EXPECT_EQ(test::UnusedVertices(piece), 0u);
     ASSERT_EQ(piece.SubMeshes.size(), capSlot + 1);
     EXPECT_FALSE(piece.SubMeshes[capSlot].empty());
     const test::EdgeReport report = test::CheckEdges(piece);
@@ -308,6 +309,7 @@ TEST(SliceMesh, SurvivesBrokenInput) {
     for (const MeshData* piece : {&result.Negative, &result.Positive}) {
       EXPECT_TRUE(test::AllFinite(*piece));
       EXPECT_EQ(piece->Validate(), "");
+      EXPECT_EQ(test::UnusedVertices(*piece), 0u);
       if (c.StaysClosed) {
         EXPECT_TRUE(test::CheckEdges(*piece).Closed()) << test::CheckEdges(*piece).Describe();
       }
