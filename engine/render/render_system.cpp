@@ -39,6 +39,19 @@ bool BoxInside(const Planes& i_Planes, const MeshBounds& i_Box) {
   return true;
 }
 
+// Whether a box's shadow, swept i_Length along i_Direction, can reach the view: the swept
+// bounding sphere (a capsule) against each plane. Conservative: never drops a needed caster.
+bool ShadowReachesView(const Planes& i_View, const MeshBounds& i_Box, const glm::vec3& i_Direction, float i_Length) {
+  const glm::vec3 a = i_Box.Center();
+  const glm::vec3 b = a + i_Direction * i_Length;
+  const float r = glm::length(i_Box.Size()) * 0.5f;
+  for (const glm::vec4& p : i_View) {
+    const glm::vec3 n(p);
+    if (glm::dot(n, a) + p.w < -r && glm::dot(n, b) + p.w < -r) return false;
+  }
+  return true;
+}
+
 const Material& DefaultMaterial() {
   static const std::shared_ptr<Material> k_Default = Material::Create(glm::vec4(1.0f), "Default");
   return *k_Default;
@@ -131,6 +144,8 @@ void RenderSystem::Collect(World& i_World, Camera& i_Camera, RenderQueue& o_Queu
   const Planes view = FrustumPlanes(i_Camera.ViewProjectionMatrix());
   const Planes light = FrustumPlanes(o_Queue.LightViewProjection);
   const glm::vec3 eye = i_Camera.GetTransform().Position();
+  const glm::vec3 sunDirection = sun ? glm::normalize(sun->Direction()) : glm::vec3(0, -1, 0);
+  const float shadowReach = RenderSettings::Current().ShadowDistance;
 
   struct Item {
     uint32_t Group;
@@ -156,7 +171,8 @@ void RenderSystem::Collect(World& i_World, Camera& i_Camera, RenderQueue& o_Queu
     if (mesh.Data().IsEmpty()) continue;
     MeshBounds box = r->WorldBounds();
     bool visible = BoxInside(view, box);
-    bool casts = o_Queue.HasShadows && r->CastShadows && BoxInside(light, box);
+    bool casts = o_Queue.HasShadows && r->CastShadows && BoxInside(light, box) &&
+                 (visible || ShadowReachesView(view, box, sunDirection, shadowReach));
     if (!visible && !casts) {
       ++culled;
       continue;

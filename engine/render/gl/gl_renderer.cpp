@@ -455,7 +455,9 @@ class GlRenderer : public RenderBackend {
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
     GlFramebuffer::BindDefault(Screen::Width(), Screen::Height());
-    CheckErrors("end of the 3D frame");
+#ifndef NDEBUG
+    CheckErrors("end of the 3D frame");  // a round trip to the driver: debug builds only
+#endif
   }
 
  private:
