@@ -36,9 +36,12 @@ struct MeshSliceResult {
 
 // Splits every triangle crossed by the plane, interpolating normals, UVs and colours on
 // the cut, and closes each piece with flat caps (holes and concave outlines included)
-// that share their edges with the sides. Never throws on bad input: out-of-range or
-// repeated indices and non-finite vertices drop their triangles; missing normals are
-// rebuilt from the faces.
+// that share their edges with the sides: a closed mesh gives closed pieces. Pieces
+// always carry UVs (zero on the sides of a mesh that had none), colours when the mesh
+// has them, and only vertices their triangles use. Never throws on bad input:
+// out-of-range or repeated indices and non-finite vertices drop their triangles; missing
+// normals are rebuilt from the faces. Deterministic: the same input gives the same
+// pieces on any thread.
 MeshSliceResult SliceMesh(const MeshData& i_Mesh, const Plane& i_Plane, const SliceOptions& i_Options = {});
 
 }  // namespace engine
