@@ -397,9 +397,10 @@ void World::ProcessDestroyQueue() {
       }
     }
     const bool onlyDelayed = objects.empty() && components.empty();
+    // A component destroyed in the same frame as its object goes with the object, and must not
+    // be touched once the object is deleted.
+    std::erase_if(components, [](Component* c) { return c->GetGameObject().IsDestroying(); });
     for (Component* c : components) {
-      GameObject& go = c->GetGameObject();
-      if (go.IsDestroying()) continue;  // goes with its object
       if (c->m_IsEnabledNow) {
         c->m_IsEnabledNow = false;
         Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
@@ -417,7 +418,6 @@ void World::ProcessDestroyQueue() {
     }
     for (Component* c : components) {
       GameObject& go = c->GetGameObject();
-      if (go.IsDestroying()) continue;
       std::erase_if(go.m_Components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     if (onlyDelayed) break;

@@ -130,6 +130,22 @@ TEST(Handles, DestroyedComponentLeavesObject) {
   EXPECT_EQ(go->Components().size(), 1u);
 }
 
+TEST(Handles, ComponentDestroyedWithItsObjectInOneFrameGoesOnce) {
+  CallLog log;  // outlives the world, whose teardown still calls hooks
+  TestWorld world;
+  for (bool componentFirst : {true, false}) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>(log);
+    Ref<GameObject> handle(go);
+    log.Lines.clear();
+    GameObject::Destroy(componentFirst ? static_cast<Object*>(r) : go);
+    GameObject::Destroy(componentFirst ? static_cast<Object*>(go) : r);
+    world.Frames(1);
+    EXPECT_FALSE(handle) << componentFirst;
+    EXPECT_THAT(log.Lines, ElementsAre("r.OnDisable", "r.OnDestroy")) << componentFirst;
+  }
+}
+
 TEST(Lookup, ByTypeNameAndHierarchy) {
   CallLog log;  // outlives the world, whose teardown still calls hooks
   TestWorld world;
