@@ -195,6 +195,24 @@ TEST_F(CombatTest, ADeadRiderDiesOnceAndItsRagdollFreezesSevenSecondsLater) {
   EXPECT_FALSE(Arena.Rider(player).Controller->IsDead);
 }
 
+TEST_F(CombatTest, TheBorderKillsOnlyOnceTheLevelHasStarted) {
+  Arena.SetBorder(3.0f);
+  const size_t player = Arena.AddRider({"Player", false, {2.0f, 0.0f, 0.0f}, 90.0f, 100.0f});
+  Arena.AddRider({"Bot", true, {-2.0f, 0.0f, 0.0f}, 0.0f, 100.0f});
+  Arena.LoadLevel();
+  PlayerController& p = *Arena.Rider(player).Controller;
+  p.PlayerRB->SetVelocity({4.0f, 0.0f, 0.0f});
+  Arena.Simulate(0.5f);
+  EXPECT_FALSE(p.IsDead) << "pressed against the border before the start";
+
+  p.GetTransform().SetPosition({1.5f, 0.0f, 0.0f});
+  Arena.StartLevel();
+  p.PlayerRB->SetVelocity({4.0f, 0.0f, 0.0f});
+  Arena.Simulate(0.5f);
+  EXPECT_TRUE(p.IsDead);
+  EXPECT_EQ(Arena.Game().GameState, ZandorSDKSlim::eGameState::GameOver) << "the player's death fails the level";
+}
+
 // ---- Debris ----------------------------------------------------------------------------------
 
 TEST_F(CombatTest, WithSlicingOffAWornDownPropBecomesDebrisAndVanishesWithAPuff) {

@@ -24,7 +24,11 @@ class SliceableTest : public ::testing::Test {
     return *Arena.Prop(0);
   }
   void RunUntil(const SliceableObject& i_Object, double i_SinceEnable) {
-    while (Arena.Now() - i_Object.EnableTime() < i_SinceEnable - 1e-4) Arena.Steps(1);
+    RunUntil(i_Object.EnableTime(), i_SinceEnable);
+  }
+  // The same, for an object that may be cut (and gone) meanwhile.
+  void RunUntil(double i_EnableTime, double i_SinceEnable) {
+    while (Arena.Now() - i_EnableTime < i_SinceEnable - 1e-4) Arena.Steps(1);
   }
   SliceableObject::SliceCallback Count() {
     return [this](const SliceResult&) { ++Answers; };
@@ -95,6 +99,7 @@ TEST_F(SliceableTest, APropWornDownDuringItsCoolDownIsRestoredThenCutLater) {
   Arena.ArmSawsOnly();
   SliceableObject& crate = *Arena.Prop(0);
   engine::GameObject& crateObject = crate.GetGameObject();
+  const double enabled = crate.EnableTime();
   // 5 HP go in a quarter second, again and again: each refused request restores them.
   int restored = 0;
   float last = crate.CurrentHealthPoints;
@@ -111,7 +116,7 @@ TEST_F(SliceableTest, APropWornDownDuringItsCoolDownIsRestoredThenCutLater) {
   EXPECT_TRUE(crateObject.ActiveSelf());
   EXPECT_FLOAT_EQ(Arena.Rider(player).Controller->TurboTime, 0.0f);
 
-  RunUntil(crate, 2.0);
+  RunUntil(enabled, 2.0);
   EXPECT_FLOAT_EQ(Arena.Rider(player).Controller->TurboTime, Arena.GamePlay().TurboTime) << "the cutter's boost";
 }
 
@@ -207,10 +212,10 @@ TEST_F(SliceableTest, ARiderWornDownWithSlicingOnDiesWhenTheCutIsAnswered) {
   Arena.AddRider({"Far", true, {8.0f, 0.0f, 8.0f}, 0.0f, 100.0f});
   Arena.LoadLevel();
   Arena.ArmSawsOnly();
-  SliceableObject& core = *Arena.Rider(bot).Core;
-  RunUntil(core, 1.4);
+  const double enabled = Arena.Rider(bot).Core->EnableTime();
+  RunUntil(enabled, 1.4);
   EXPECT_FALSE(Arena.Rider(bot).Controller->IsDead) << "its core cannot be cut yet";
-  RunUntil(core, 1.7);
+  RunUntil(enabled, 1.7);
   EXPECT_TRUE(Arena.Rider(bot).Controller->IsDead);
   EXPECT_EQ(Arena.Rider(player).Controller->NumKills, 1);
   EXPECT_FLOAT_EQ(Arena.Rider(player).Controller->Size, 1.5f);
