@@ -4,14 +4,20 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
+#include "engine/platform/haptics.h"
 #include "game/combat/debris_destroy.h"
 #include "game/combat/fx_manager.h"
 #include "engine/render/particle_system.h"
 #include "sdk/analytics/analytics_manager.h"
+#include "sdk/core/managers.h"
+#include "sdk/ui/haptic_manager.h"
 #include "services/analytics/event_log.h"
 #include "services/analytics/game_analytics.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -118,6 +124,41 @@ TEST_F(CombatTest, TheSawWaitsForTheLevelAndLeavesItsOwnVehicleAlone) {
   Arena.Game().IsGameStarted = false;
   Arena.Steps(20);
   EXPECT_FLOAT_EQ(Arena.Prop(prop)->CurrentHealthPoints, running) << "and no more once it has ended";
+}
+
+// The player's own hits, being hit and kills play the configured haptics; fights between bots
+// play none.
+TEST_F(CombatTest, OnlyThePlayersFightsPlayHaptics) {
+  auto& haptics = Arena.Config().Haptics;
+  haptics.OnPlayerInflictingDamage = engine::eHapticType::LightImpact;
+  haptics.OnPlayerRecievingDamage = engine::eHapticType::HeavyImpact;
+  haptics.OnPlayerKills = engine::eHapticType::Success;
+  const size_t player = Arena.AddRider({"Player", false, {0.0f, 0.0f, 0.0f}, 0.0f, 1000.0f});
+  Arena.AddRider({"Bot", true, k_InFront, 180.0f, 1.0f});
+  Arena.AddRider({"BotA", true, {6.0f, 0.0f, 0.0f}, 0.0f, 1000.0f});
+  Arena.AddRider({"BotB", true, {6.0f, 0.0f, 1.6f}, 180.0f, 1000.0f});
+  Arena.LoadLevel();
+  ZandorSDKSlim::Managers* managers = ZandorSDKSlim::Managers::Instance();
+  managers->HapticManager = managers->GetGameObject().AddComponent<ZandorSDKSlim::HapticManager>();
+  engine::HapticsService::ClearRequests();
+  Arena.ArmSawsOnly();
+  Arena.Steps(1);
+  std::vector<engine::eHapticType> played;
+  for (const auto& request : engine::HapticsService::Requests()) {
+    played.push_back(request.Type);
+    EXPECT_FALSE(request.DefaultToRegularVibrate);
+    EXPECT_TRUE(request.AllowVibrationOnLegacyDevices);
+  }
+  EXPECT_THAT(played, ::testing::UnorderedElementsAre(engine::eHapticType::LightImpact,
+                                                      engine::eHapticType::HeavyImpact))
+      << "one hit each way, and nothing from the bots' own fight";
+  Arena.Steps(5);
+  EXPECT_EQ(Arena.Rider(player).Controller->NumKills, 1);
+  const auto& requests = engine::HapticsService::Requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const engine::HapticRequest& r) { return r.Type == engine::eHapticType::Success; }),
+            1)
+      << "the kill";
 }
 
 // ---- Kills -----------------------------------------------------------------------------------
