@@ -79,8 +79,10 @@ class SliceableObject : public engine::Component {
 
   // Hands a cut along i_Plane (world space) to the slicer, or refuses it (false, no callback).
   // i_SliceId 0 is an anonymous cut, limited by delayBetweenSlices; another id is taken once.
-  // i_Callback runs on the main thread when the slicer is done. Throws SliceMissingObjectError
-  // when the object is being destroyed.
+  // i_Callback runs on the main thread when the slicer is done (never, when the object is
+  // destroyed first). The meshes cut are the MeshRenderers on and below the object; each piece
+  // gets a copy of these settings at full health with the same cut id. Throws
+  // SliceMissingObjectError when the object is being destroyed.
   virtual bool Slice(const engine::Plane& i_Plane, int i_SliceId, SliceCallback i_Callback);
   // The request for a cut along i_Plane.
   virtual SliceRequest PrepareData(const engine::Plane& i_Plane);
