@@ -7,8 +7,8 @@
 // A rider is a capsule body facing its heading, with a vehicle (wheels, health-bar canvas, a core
 // tagged "Bike" that holds its health, a saw trigger in front) and a skin with a two-limb
 // ragdoll. Riders carry no vehicle selector, so their first frame keeps the vehicle built here;
-// the skin selector only holds the ragdoll. Riders and limbs sit on their own layers, which do not collide, so kinematic limbs
-// never push their own rider. A prop is a box tagged "Sliceable" under a holder of its own, as
+// the skin selector only holds the ragdoll. Riders and limbs sit on their own layers, which do
+// not collide, so kinematic limbs never push their own rider. A prop is a box tagged "Sliceable" under a holder of its own, as
 // the pieces of a cut land beside it under the same parent.
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
