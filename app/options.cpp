@@ -30,6 +30,7 @@ std::string UsageText() {
          "  --data DIR          keep the player's data in DIR instead of the user data folder\n"
          "  --screenshot PATH   render offscreen and save the frame as a PNG at PATH, then exit\n"
          "  --frames N          with --screenshot: frames to run first (N >= 1, default 60)\n"
+         "  --autopilot         in a window: let the autopilot play (demos, pictures)\n"
          "  --help              show this text\n"
          "\n"
          "Without a display: sawarena --headless, or\n"
@@ -72,6 +73,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
       o.Headless = true;
     } else if (arg == "--help") {
       o.Help = true;
+    } else if (arg == "--autopilot") {
+      o.Autopilot = true;
     } else if (arg == "--levels") {
       if (!ParseNumber(value, o.Levels) || o.Levels < 1)
         return fail(fmt::format("--levels expects a whole number of at least 1, got '{}'", value));

@@ -18,6 +18,7 @@ struct AppOptions {
   std::string ScreenshotPath; // with Frames: an offscreen picture, then exit
   int Frames = 60;
   bool FramesGiven = false;
+  bool Autopilot = false;     // in a window: the autopilot plays, as headless runs do
   bool Help = false;
 };
 

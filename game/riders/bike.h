@@ -11,8 +11,8 @@
 namespace engine {
 class Animator;
 class CapsuleCollider;
-class Image;
 }  // namespace engine
+class HealthBarFill;
 
 class PlayerController;
 class SliceableObject;
@@ -23,7 +23,7 @@ class Bike : public engine::Component {
   engine::Ref<engine::CapsuleCollider> Collider;     // the rider copies its shape, then it is off
   engine::Ref<engine::Transform> PlayerMountPosition;
   engine::Ref<engine::GameObject> CanvasHolder;      // the floating health bar
-  engine::Ref<engine::Image> HealthBar;              // its fill
+  engine::Ref<HealthBarFill> HealthBar;              // its fill
   engine::Ref<SliceableObject> VehiculeCore;
   engine::Ref<engine::Transform> FrontWheel;
   engine::Ref<engine::Animator> WheelAnimator;       // optional; bool "Spin"

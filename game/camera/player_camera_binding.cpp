@@ -1,0 +1,19 @@
+#include "game/camera/player_camera_binding.h"
+
+#include "engine/core/game_object.h"
+#include "game/camera/camera_behaviour.h"
+#include "game/core/game_manager.h"
+#include "game/riders/player_controller.h"
+
+void PlayerCameraBinding::Update() {
+  CameraBehaviour* rig = GetComponent<CameraBehaviour>();
+  if (!rig || rig->Player) return;
+  auto* game = ZandorSDKSlim::GameManager::Instance();
+  if (!game || game->Players().empty()) return;
+  PlayerController* player = game->Players().front().Get();
+  if (!player) return;
+  rig->Player = player;
+  rig->Target = &player->GetTransform();
+  // A new level: jump there rather than glide across the arena.
+  GetTransform().SetPosition(player->GetTransform().Position());
+}

@@ -1,0 +1,92 @@
+#include "game/headless/headless_runner.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/render/render_system.h"
+#include "game/core/game_manager.h"
+#include "game/headless/autopilot.h"
+#include "game/scene/main_scene.h"
+#include "sdk/core/storage_manager.h"
+#include "sdk/shop/shop_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+double Tenths(double i_Seconds) { return std::round(i_Seconds * 10.0) / 10.0; }
+}  // namespace
+
+HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOptions& i_Run, std::ostream& o_Lines) {
+  using ZandorSDKSlim::GameManager;
+  using ZandorSDKSlim::GameManagerBase;
+  GameSetupOptions setupOptions = i_Setup;
+  setupOptions.Headless = true;
+  GameSetup setup(setupOptions);
+  engine::Random::InitState(i_Run.Seed);
+
+  engine::World world(engine::WorldOptions{true, i_Run.FrameTime});
+  GameSetup::AddSystems(world);
+  world.AddSystem<engine::RenderSystem>();  // null backend: particles and trails still run
+  RegisterMainScene(world);
+  world.Scenes().LoadScene(k_MainSceneName);
+  engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+
+  HeadlessSummary summary;
+  int results = 0;
+  double levelStart = 0.0;
+  bool awaitingReset = false;
+  engine::ScopedConnection started(GameManagerBase::OnLevelStarted, [&] { levelStart = engine::Time::ElapsedTime(); });
+  // A result is written at the end of its frame: the killing blow that ends a level is credited
+  // after the level has ended (the victim dies before the killer counts the kill).
+  struct Pending {
+    bool Won;
+    int Level;
+    double Seconds;
+  };
+  std::optional<Pending> pending;
+  auto result = [&](bool i_Won) {
+    pending = Pending{i_Won, ZandorSDKSlim::StorageManager::Instance()->CurrentLevel(),
+                      engine::Time::ElapsedTime() - levelStart};
+  };
+  auto report = [&](const Pending& i_Result) {
+    GameManager* game = GameManager::Instance();
+    nlohmann::ordered_json line = {{"level", i_Result.Level},
+                                   {"result", i_Result.Won ? "win" : "lose"},
+                                   {"kills", game->PlayerKills},
+                                   {"game_seconds", Tenths(i_Result.Seconds)},
+                                   {"riders", game->NumPlayers}};
+    o_Lines << line.dump() << '\n' << std::flush;
+    ++results;
+    (i_Result.Won ? summary.Won : summary.Lost)++;
+    summary.GameSeconds += i_Result.Seconds;
+    awaitingReset = true;
+  };
+  engine::ScopedConnection won(GameManagerBase::OnLevelCompleted, [&] { result(true); });
+  engine::ScopedConnection lost(GameManagerBase::OnLevelFailedNoContinue, [&] { result(false); });
+  engine::ScopedConnection loaded(GameManagerBase::OnLevelLoaded, [&] { awaitingReset = false; });
+
+  // Frames until the last result's screen has been dealt with and the next level is loaded.
+  const double limit = static_cast<double>(i_Run.MaxSecondsPerLevel) * std::max(1, i_Run.Levels);
+  while ((results < i_Run.Levels || awaitingReset) && world.GetTime().ElapsedTime < limit) {
+    world.RunFrame(i_Run.FrameTime);
+    if (pending) {
+      report(*pending);
+      pending.reset();
+    }
+    if (i_Run.OnFrame) i_Run.OnFrame(world);
+  }
+
+  summary.Levels = results;
+  summary.GameSeconds = Tenths(summary.GameSeconds);
+  summary.Coins = ZandorSDKSlim::Shop::ShopManager::PlayerMoney();
+  nlohmann::ordered_json last = {{"levels", summary.Levels},
+                         {"won", summary.Won},
+                         {"lost", summary.Lost},
+                         {"game_seconds", summary.GameSeconds},
+                         {"coins", summary.Coins}};
+  o_Lines << last.dump() << '\n' << std::flush;
+  return summary;
+}

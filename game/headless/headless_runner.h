@@ -1,0 +1,29 @@
+#pragma once
+// `sawarena --headless`: plays levels with the autopilot on a fixed frame time and prints one
+// JSON line per level and a summary on stdout. One seed gives one output.
+#include "game/scene/game_setup.h"
+
+#include "engine/core/world.h"
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+
+struct HeadlessRunOptions {
+  int Levels = 3;
+  uint32_t Seed = 1;
+  float FrameTime = 1.0f / 60.0f;
+  float MaxSecondsPerLevel = 400.0f;  // wall of game time; the pilot gives up well before
+  // Called after every frame (tests check their invariants here).
+  std::function<void(engine::World&)> OnFrame;
+};
+
+struct HeadlessSummary {
+  int Levels = 0;
+  int Won = 0;
+  int Lost = 0;
+  double GameSeconds = 0.0;
+  int Coins = 0;
+};
+
+HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOptions& i_Run, std::ostream& o_Lines);

@@ -1,0 +1,51 @@
+#include "game/scene/game_setup.h"
+
+#include "engine/audio/audio_service.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/input.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
+#include "game/arena/level_template.h"
+#include "game/models/model_templates.h"
+#include "sdk/core/game_config.h"
+#include "sdk/core/game_settings.h"
+#include "sdk/core/singleton.h"
+#include "services/analytics/event_log.h"
+#include "services/remote_config/remote_config.h"
+
+GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
+  if (m_Options.DataFolder.empty()) m_Options.DataFolder = engine::ResolveDataFolder();
+  std::filesystem::create_directories(m_Options.DataFolder);
+
+  ZandorSDKSlim::AssetResources::SetRoot(m_Options.ContentRoot);
+  // Read the configuration now: a broken file stops the start-up with its name and field.
+  if (!ZandorSDKSlim::GameConfig::Instance())
+    throw engine::ContentError((m_Options.ContentRoot / ZandorSDKSlim::GameConfig::k_ResourcePath).string(), "",
+                               "the game configuration", "no file");
+  ZandorSDKSlim::GameSettings::Instance();
+
+  m_Store = std::make_unique<engine::SqliteKeyValueStore>(m_Options.DataFolder / "prefs.db");
+  engine::PlayerPrefs::SetStore(m_Store.get());
+  services::AnalyticsLogs::SetDataFolder(m_Options.DataFolder);
+  services::RemoteConfig::DefaultInstance().SetUserDataFolder(m_Options.DataFolder);
+  engine::AudioService::Instance().Init(m_Options.Headless);
+
+  RegisterModelTemplates();
+  RegisterLevelTemplates(m_Options.ContentRoot);
+}
+
+GameSetup::~GameSetup() {
+  engine::PlayerPrefs::Flush();
+  engine::PlayerPrefs::SetStore(nullptr);
+  engine::AudioService::Instance().Shutdown();
+}
+
+void GameSetup::AddSystems(engine::World& i_World) {
+  i_World.AddSystem<engine::InputSystem>();
+  i_World.AddSystem<engine::PhysicsSystem>();
+  i_World.AddSystem<engine::TweenSystem>();
+  engine::UiSystem::Of(i_World);
+}

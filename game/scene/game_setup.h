@@ -1,0 +1,36 @@
+#pragma once
+// Everything the game needs before its first scene: the content and data folders, the player
+// store, the outside-service stand-ins' folders, audio, the engine systems of a world, the
+// object templates and the "Main" scene.
+#include "engine/core/world.h"
+#include "engine/platform/key_value_store.h"
+
+#include <filesystem>
+#include <memory>
+
+struct GameSetupOptions {
+  std::filesystem::path ContentRoot = "content";
+  std::filesystem::path DataFolder;  // the player's data; made when missing
+  bool Headless = false;
+};
+
+// Owns the player's store for as long as the game runs.
+class GameSetup {
+ public:
+  // Throws engine::ContentError for broken content (the file and field named) and
+  // std::runtime_error for a data folder that cannot be made.
+  explicit GameSetup(const GameSetupOptions& i_Options);
+  ~GameSetup();
+  GameSetup(const GameSetup&) = delete;
+  GameSetup& operator=(const GameSetup&) = delete;
+
+  // Input, physics, tweens and the interface; the caller adds the renderer.
+  static void AddSystems(engine::World& i_World);
+
+  const GameSetupOptions& Options() const { return m_Options; }
+  engine::IKeyValueStore& Store() { return *m_Store; }
+
+ private:
+  GameSetupOptions m_Options;
+  std::unique_ptr<engine::IKeyValueStore> m_Store;
+};

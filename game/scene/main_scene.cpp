@@ -1,0 +1,89 @@
+#include "game/scene/main_scene.h"
+
+#include "engine/audio/audio_synth.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
+#include "game/camera/camera_behaviour.h"
+#include "game/camera/player_camera_binding.h"
+#include "game/combat/fx_manager.h"
+#include "game/core/game_manager.h"
+#include "game/input/input_manager.h"
+#include "game/scene/debris_puff.h"
+#include "game/ui/ui_manager.h"
+#include "sdk/analytics/analytics_manager.h"
+#include "sdk/core/input_manager.h"
+#include "sdk/core/managers.h"
+#include "sdk/core/remote_settings_manager.h"
+#include "sdk/core/storage_manager.h"
+#include "sdk/ui/haptic_manager.h"
+#include "sdk/ui/sound_manager.h"
+
+namespace {
+using namespace ZandorSDKSlim;
+
+template <class T>
+T* AddManager(const char* i_Name, engine::Transform& i_Root) {
+  return engine::GameObject::Create(i_Name, &i_Root)->AddComponent<T>();
+}
+
+void BuildManagers() {
+  engine::GameObject* rootObject = engine::GameObject::Create("Managers");
+  engine::Transform& root = rootObject->GetTransform();
+  Managers* managers = rootObject->AddComponent<Managers>();
+  managers->HapticManager = rootObject->AddComponent<HapticManager>();
+  managers->Storage = AddManager<StorageManager>("StorageManager", root);
+  AnalyticsManager* analytics = AddManager<AnalyticsManager>("AnalyticsManager", root);
+  // The store counts levels from 1: report them as the player sees them.
+  analytics->IsCurrentLevelZeroBased = false;
+  managers->Analytics = analytics;
+  managers->RemoteSettings = AddManager<RemoteSettingsManager>("RemoteSettingsManager", root);
+  managers->GameManager = AddManager<GameManager>("GameManager", root);
+  AddManager<ZandorSDKSlim::InputManager>("DevInputManager", root);
+  SoundManager* sound = AddManager<SoundManager>("SoundManager", root);
+  sound->MusicSource = engine::eAudioChannel::Music;
+  sound->SFXGameAudioSource = engine::eAudioChannel::GameEffects;
+  sound->SFXUIAudioSource = engine::eAudioChannel::InterfaceEffects;
+  sound->UIClickSFX = engine::AudioSynth::k_Click;
+  sound->Music = engine::AudioSynth::k_Music;
+  AddManager<::InputManager>("InputManager", root);
+  FXManager* fx = AddManager<FXManager>("FXManager", root);
+  for (int i = 0; i < 4; ++i) fx->DestroyEffect.emplace_back(BuildDebrisPuff(&fx->GetTransform()));
+}
+
+void BuildSunAndCamera() {
+  engine::GameObject* sun = engine::GameObject::Create("Sun");
+  sun->GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+  sun->AddComponent<engine::Light>()->Intensity = 1.0f;
+
+  engine::GameObject* rig = engine::GameObject::Create("CameraRig");
+  CameraBehaviour* behaviour = rig->AddComponent<CameraBehaviour>();
+  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", &rig->GetTransform());
+  cameraObject->SetTag("MainCamera");
+  // Behind and above the rider, looking 55° down at it.
+  constexpr float k_Distance = 21.0f;
+  constexpr float k_Pitch = 55.0f;
+  cameraObject->GetTransform().SetLocalPosition(
+      {0.0f, k_Distance * std::sin(glm::radians(k_Pitch)), -k_Distance * std::cos(glm::radians(k_Pitch))});
+  cameraObject->GetTransform().SetLocalEulerAngles({k_Pitch, 0.0f, 0.0f});
+  engine::Camera* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->FieldOfView = 60.0f;
+  camera->NearClipPlane = 0.5f;
+  camera->FarClipPlane = 200.0f;
+  behaviour->MainCamera = camera;
+  rig->AddComponent<PlayerCameraBinding>();
+}
+}  // namespace
+
+void RegisterMainScene(engine::World& i_World) {
+  i_World.Scenes().RegisterScene(k_MainSceneName, [](engine::Scene&) {
+    BuildManagers();
+    BuildSunAndCamera();
+    engine::GameObject* ui = BuildInGameInterface(nullptr);
+    UIManager* interface = ui ? ui->GetComponent<UIManager>() : nullptr;
+    auto* rig = engine::World::Current().FindObjectOfType<CameraBehaviour>(true);
+    if (rig && interface) rig->PlayerIndicatorsHolder = interface->PlayerIndicatorsHolder;
+  });
+}

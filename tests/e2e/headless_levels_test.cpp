@@ -1,0 +1,118 @@
+// Whole levels played headless by the autopilot through the same touch input a finger uses.
+#include "game/core/game_manager.h"
+#include "game/core/level.h"
+#include "game/headless/headless_runner.h"
+#include "game/riders/player_controller.h"
+#include "sdk/core/game_config.h"
+#include "sdk/core/storage_manager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+using ZandorSDKSlim::GameManager;
+
+std::filesystem::path Content() {
+  const char* dir = std::getenv("SA_TEST_CONTENT");
+  return dir ? dir : "content";
+}
+
+std::filesystem::path FreshDataFolder(const std::string& i_Name) {
+  auto dir = std::filesystem::temp_directory_path() / ("sa_e2e_" + i_Name + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::vector<nlohmann::json> Lines(const std::string& i_Output) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(i_Output);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+struct LevelWatch {
+  int Results = 0;
+  int Violations = 0;
+  std::string FirstViolation;
+  void Fail(const std::string& i_What) {
+    if (Violations++ == 0) FirstViolation = i_What;
+  }
+};
+
+TEST(HeadlessLevels, EveryLevelEndsOnceAndTheArenaHoldsItsRiders) {
+  GameSetupOptions setup;
+  setup.ContentRoot = Content();
+  setup.DataFolder = FreshDataFolder("invariants");
+  HeadlessRunOptions run;
+  run.Levels = 3;
+  run.Seed = 7;
+  LevelWatch watch;
+  run.OnFrame = [&](engine::World&) {
+    GameManager* game = GameManager::Instance();
+    if (!game || !game->IsGameStarted) return;
+    int kills = 0, dead = 0;
+    for (const auto& rider : game->Players()) {
+      if (!rider) continue;
+      kills += rider->NumKills;
+      if (rider->IsDead) {
+        ++dead;
+        continue;
+      }
+      const glm::vec3 p = rider->GetTransform().Position();
+      // Inside the border walls (half size at most 11, walls 0.5 thick) and above the floor.
+      if (std::abs(p.x) > 12.0f || std::abs(p.z) > 12.0f || p.y < -1.0f)
+        watch.Fail(rider->GetGameObject().Name() + " alive outside the arena");
+    }
+    if (kills > dead) watch.Fail("more kills than deaths");
+    const auto& players = game->Players();
+    if (!players.empty() && players.front() && players.front()->NumKills != game->PlayerKills)
+      watch.Fail("the game's kill count differs from the player's");
+  };
+  std::ostringstream out;
+  const HeadlessSummary summary = RunHeadless(setup, run, out);
+  EXPECT_EQ(watch.Violations, 0) << watch.FirstViolation;
+
+  const auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 4u) << out.str();
+  int won = 0, coins = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto& line = lines[i];
+    EXPECT_TRUE(line["result"] == "win" || line["result"] == "lose") << line;
+    EXPECT_GE(line["kills"].get<int>(), 0);
+    EXPECT_GT(line["game_seconds"].get<double>(), 0.0);
+    EXPECT_GE(line["riders"].get<int>(), 2);
+    if (line["result"] == "win") {
+      ++won;
+      coins += line["kills"].get<int>() * 50;
+    }
+  }
+  const auto& last = lines[3];
+  EXPECT_EQ(last["levels"], 3);
+  EXPECT_EQ(last["won"].get<int>() + last["lost"].get<int>(), 3);
+  EXPECT_EQ(last["won"], won);
+  EXPECT_EQ(summary.Won, won);
+  EXPECT_EQ(last["coins"], coins) << "a fresh player's balance is what the won levels' kills earned";
+}
+
+TEST(HeadlessLevels, OneSeedGivesOneGame) {
+  auto play = [](const std::string& i_Name) {
+    GameSetupOptions setup;
+    setup.ContentRoot = Content();
+    setup.DataFolder = FreshDataFolder(i_Name);
+    HeadlessRunOptions run;
+    run.Levels = 2;
+    run.Seed = 42;
+    std::ostringstream out;
+    RunHeadless(setup, run, out);
+    return out.str();
+  };
+  EXPECT_EQ(play("seed_a"), play("seed_b"));
+}
+
+}  // namespace

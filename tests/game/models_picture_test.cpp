@@ -1,0 +1,269 @@
+// Offscreen pictures of the arena's models as the game shows them: a shipped level with its
+// riders and props inside each environment, seen from behind and 55° above the player, under a
+// sun with soft shadows; and a close look at a rider on its vehicle. The PNGs go to
+// SA_PICTURE_DIR when set (for a look by eye), else to the test's temporary folder; the player's
+// head and saw blade are checked by colour with tolerance where they project.
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/app_runner.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/render_system.h"
+#include "engine/tween/tween_system.h"
+#include "game/arena/level_description.h"
+#include "game/arena/arena_builder.h"
+#include "game/combat/sliceable_object.h"
+#include "game/combat/slicing_saw.h"
+#include "game/core/game_assets.h"
+#include "game/core/game_manager.h"
+#include "game/core/level.h"
+#include "game/models/bike_builder.h"
+#include "game/models/environment_builder.h"
+#include "game/models/health_bar_fill.h"
+#include "game/models/model_templates.h"
+#include "game/models/prop_builder.h"
+#include "game/models/rider_builder.h"
+#include "game/riders/bike.h"
+#include "game/riders/player_controller.h"
+#include "sdk/core/game_config.h"
+#include "sdk/core/singleton.h"
+#include "sdk/core/template_library.h"
+#include "sdk/shop/item_selector.h"
+#include "sdk/shop/shop_data.h"
+#include "sdk/shop/shop_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace Shop = ZandorSDKSlim::Shop;
+using ZandorSDKSlim::GameConfig;
+
+constexpr const char* k_Level = "ModelsPictureLevel";
+constexpr int k_Width = 540;
+constexpr int k_Height = 960;
+
+std::filesystem::path PictureDir() {
+  const char* dir = std::getenv("SA_PICTURE_DIR");
+  std::filesystem::path path =
+      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "model_pictures";
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+std::filesystem::path ContentFolder() {
+  const char* content = std::getenv("SA_TEST_CONTENT");
+  return content ? std::filesystem::path(content) : std::filesystem::path("content");
+}
+
+// Mean colour (0..1) of a small square around a screen point (origin bottom left).
+glm::vec3 Patch(const engine::PixelImage& i_Image, glm::vec2 i_At, int i_Half = 2) {
+  glm::vec3 sum(0.0f);
+  int n = 0;
+  for (int y = static_cast<int>(i_At.y) - i_Half; y <= static_cast<int>(i_At.y) + i_Half; ++y) {
+    for (int x = static_cast<int>(i_At.x) - i_Half; x <= static_cast<int>(i_At.x) + i_Half; ++x) {
+      if (x < 0 || y < 0 || x >= i_Image.Width || y >= i_Image.Height) continue;
+      const uint8_t* p = i_Image.At(x, i_Image.Height - 1 - y);
+      sum += glm::vec3(p[0], p[1], p[2]) / 255.0f;
+      ++n;
+    }
+  }
+  return n ? sum / static_cast<float>(n) : sum;
+}
+
+struct Shot {
+  const char* Environment;
+  const char* LevelFile;
+  glm::vec4 GroundA, GroundB, StickMan;  // the theme of that environment in the shipped configuration
+  bool CloseUp;
+};
+
+void PrintTo(const Shot& i_Shot, std::ostream* o_Stream) {
+  *o_Stream << i_Shot.Environment << (i_Shot.CloseUp ? " close-up" : "");
+}
+
+// A shipped level as the game lays it out: its arena in the theme's materials, its props, and its
+// riders on their ring facing the centre (the player first, at the bottom of the screen).
+engine::GameObject* BuildShowcase(const LevelDescription& i_Level, engine::Transform* i_Parent) {
+  engine::GameObject* root = engine::GameObject::Create("Level", i_Parent);
+  Level* level = root->AddComponent<Level>();
+  const GameAssets& assets = GameAssets::Get();
+  BuildArena(i_Level.Arena, {assets.GroundA, assets.GroundB, assets.Wall}, &root->GetTransform());
+  for (const PropDescription& prop : i_Level.Props) {
+    engine::GameObject* made = BuildProp(prop.Type, prop.Scale, prop.Health, &root->GetTransform());
+    made->GetTransform().SetLocalPosition({prop.Position.x, 0.0f, prop.Position.y});
+    made->GetTransform().SetLocalEulerAngles({0.0f, prop.Heading, 0.0f});
+  }
+  const std::vector<glm::vec2> spawns = i_Level.SpawnPoints();
+  for (size_t i = 0; i < spawns.size(); ++i) {
+    const glm::vec2 p = spawns[i];
+    level->PlayersList.emplace_back(
+        BuildRider(i != 0, &root->GetTransform(), {p.x, 0.05f, p.y}, glm::degrees(std::atan2(-p.x, -p.y))));
+  }
+  return root;
+}
+
+glm::vec4 Hex(uint32_t i_Rgb) {
+  return {static_cast<float>((i_Rgb >> 16) & 0xffu) / 255.0f, static_cast<float>((i_Rgb >> 8) & 0xffu) / 255.0f,
+          static_cast<float>(i_Rgb & 0xffu) / 255.0f, 1.0f};
+}
+
+class ModelsPictureTest : public ::testing::TestWithParam<Shot> {
+ protected:
+  void SetUp() override {
+    try {
+      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"models", k_Width, k_Height, false, false, 4});
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no GL context: " << e.what();
+    }
+    const Shot& shot = GetParam();
+    engine::PlayerPrefs::SetStore(&m_Store);
+    engine::PlayerPrefs::SetInt("Skin", 8);
+    engine::PlayerPrefs::SetInt("Weapon", 5);
+    ZandorSDKSlim::AssetResources::SetRoot(ContentFolder());
+    GameConfig::Unload();
+    auto config = std::make_shared<GameConfig>();
+    config->Levels.Levels = {k_Level};
+    config->Levels.m_Themes.resize(1);
+    ZandorSDKSlim::LevelThemeData& theme = config->Levels.m_Themes[0];
+    theme.GroundColorA = shot.GroundA;
+    theme.GroundColorB = shot.GroundB;
+    theme.StickManColor = shot.StickMan;
+    theme.EnvironementPreset = shot.Environment;
+    GameConfig::AddLoaded(config);
+    RegisterModelTemplates();
+    const LevelDescription level = LoadLevelDescription(ContentFolder() / "levels" / shot.LevelFile);
+    ZandorSDKSlim::TemplateLibrary::Register(k_Level, [level](engine::Transform* i_Parent) { return BuildShowcase(level, i_Parent); });
+
+    m_World = std::make_unique<engine::World>(engine::WorldOptions{false, 1.0f / 60.0f});
+    m_World->MakeCurrent();
+    engine::RenderSettings::Reset();
+    m_World->AddSystem<engine::PhysicsSystem>();
+    m_World->AddSystem<engine::TweenSystem>();
+    m_World->AddSystem<engine::RenderSystem>(engine::gl::MakeGlRenderBackend());
+    engine::AttachWindow(*m_World, *m_Window);
+
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun->AddComponent<engine::Light>()->Intensity = 1.0f;
+    GameAssets::Get();  // the theme's materials, before the first level recolours them
+    engine::GameObject::Create("GameManager")->AddComponent<ZandorSDKSlim::GameManager>();
+  }
+
+  void TearDown() override {
+    m_World.reset();
+    m_Window.reset();
+    ZandorSDKSlim::TemplateLibrary::Unregister(k_Level);
+    for (std::string_view name : EnvironmentNames()) ZandorSDKSlim::TemplateLibrary::Unregister(name);
+    GameConfig::Unload();
+    engine::PlayerPrefs::SetStore(nullptr);
+  }
+
+  engine::PixelImage Run(const std::filesystem::path& i_Path, int i_Frames) {
+    EXPECT_EQ(engine::RunWindowed(*m_World, *m_Window, engine::RunOptions{i_Path.string(), i_Frames, 1.0f / 60.0f}), 0);
+    return engine::ReadPng(i_Path.string());
+  }
+
+  engine::Camera* PlaceCamera(const glm::vec3& i_Target, float i_Distance, float i_Pitch, float i_Yaw = 0.0f) {
+    engine::GameObject* go = engine::GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->FieldOfView = 60.0f;
+    camera->NearClipPlane = 0.3f;
+    camera->FarClipPlane = 200.0f;
+    const float pitch = glm::radians(i_Pitch), yaw = glm::radians(i_Yaw);
+    const glm::vec3 back{-std::sin(yaw) * std::cos(pitch), std::sin(pitch), -std::cos(yaw) * std::cos(pitch)};
+    go->GetTransform().SetPosition(i_Target + back * i_Distance);
+    go->GetTransform().SetEulerAngles({i_Pitch, i_Yaw, 0.0f});
+    return camera;
+  }
+
+  engine::MemoryKeyValueStore m_Store;
+  std::unique_ptr<engine::Window> m_Window;
+  std::unique_ptr<engine::World> m_World;
+};
+
+TEST_P(ModelsPictureTest, RidersPropsAndSurroundingsReadAtAGlance) {
+  const Shot& shot = GetParam();
+  const std::string name = std::string(shot.Environment) + (shot.CloseUp ? "_closeup" : "");
+  Run(PictureDir() / (name + "_warmup.png"), 3);  // the level loads, the riders pick their looks
+
+  Level* level = m_World->FindObjectOfType<Level>();
+  ASSERT_NE(level, nullptr);
+  ASSERT_GE(level->PlayersList.size(), 2u);
+  PlayerController* player = level->PlayersList[0].Get();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->SelectedBike.Get(), nullptr);
+  // What a fight shows: sparks at a bot's saw, its health bar after a hit, the player's boost.
+  PlayerController* bot = level->PlayersList[1].Get();
+  Bike* botBike = bot->SelectedBike.Get();
+  ASSERT_NE(botBike, nullptr);
+  std::vector<SlicingSaw*> saws;
+  botBike->GetGameObject().GetComponentsInChildren(saws, true);
+  ASSERT_FALSE(saws.empty());
+  saws[0]->SetEnabled(false);  // it would hide its sparks without a contact
+  saws[0]->ContactFx->SetActive(true);
+  botBike->CanvasHolder->SetActive(true);
+  botBike->CanvasHolder->GetTransform().SetForward({0.0f, 0.0f, -1.0f});
+  botBike->HealthBar->SetFillAmount(0.45f);
+  player->NitroFx->SetActive(true);
+  // Props standing on the player's spawn would hide what is checked: they go.
+  std::vector<SliceableObject*> props;
+  level->GetGameObject().GetComponentsInChildren(props, false);
+  for (SliceableObject* prop : props) {
+    if (prop->m_Bike) continue;
+    const glm::vec3 d = prop->GetTransform().Position() - player->GetTransform().Position();
+    if (glm::length(glm::vec2(d.x, d.z)) < 4.0f) prop->GetTransform().Parent()->GetGameObject().SetActive(false);
+  }
+
+  const glm::vec3 at = player->GetTransform().Position();
+  engine::Camera* camera = shot.CloseUp ? PlaceCamera(at + glm::vec3(0.0f, 0.6f, 0.4f), 5.0f, 32.0f, 35.0f)
+                                        : PlaceCamera(at + glm::vec3(0.0f, 0.0f, 4.0f), 21.0f, 55.0f);
+  const engine::PixelImage picture = Run(PictureDir() / (name + ".png"), 40);
+  ASSERT_EQ(picture.Width, k_Width);
+
+  // The player's big round head shows in its colour.
+  Shop::ItemSelector& skins = *player->SelectedSkin;
+  const Shop::Skin& skin = Shop::ShopManager::ShopsData()->ShopItems.SkinList[static_cast<size_t>(skins.SelectedItemIndex())];
+  engine::Transform* head = skins.ItemList()[static_cast<size_t>(skins.SelectedItemIndex())]->GetTransform().FindDeepChild("HeadShape");
+  ASSERT_NE(head, nullptr);
+  const glm::vec3 headOnScreen = camera->WorldToScreenPoint(head->Position());
+  const glm::vec3 headColour = Patch(picture, headOnScreen, shot.CloseUp ? 3 : 1);
+  EXPECT_LT(glm::distance(headColour, glm::vec3(skin.Look.HeadColor)), 0.3f)
+      << "head at " << headOnScreen.x << ", " << headOnScreen.y << " is " << headColour.r << " " << headColour.g << " "
+      << headColour.b;
+
+  // Its saw blade is bright grey metal (the ring of teeth, off to the side of the hub).
+  engine::Transform* blade = player->SelectedBike->GetTransform().FindDeepChild("SawBlade");
+  ASSERT_NE(blade, nullptr);
+  const float radius = Shop::ShopManager::ShopsData()->ShopItems.WeaponList[5].Look.SawRadius;
+  const glm::vec3 ring = camera->WorldToScreenPoint(blade->Position() + player->GetTransform().Right() * radius * 0.72f);
+  const glm::vec3 metal = Patch(picture, ring, 1);
+  const float spread = std::max({metal.r, metal.g, metal.b}) - std::min({metal.r, metal.g, metal.b});
+  EXPECT_LT(spread, 0.2f) << "grey: " << metal.r << " " << metal.g << " " << metal.b;
+  EXPECT_GT(metal.g, 0.35f) << "bright enough to read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, ModelsPictureTest,
+    ::testing::Values(Shot{"Meadow", "level_03.json", Hex(0xF4F1E8), Hex(0x7BC96F), Hex(0xFFD23F), false},
+                      Shot{"Desert", "level_05.json", Hex(0xFBE3B5), Hex(0xF2A65A), Hex(0x3A86FF), false},
+                      Shot{"Glacier", "level_07.json", Hex(0xF2F7FF), Hex(0x8EC5FF), Hex(0xFF5D8F), false},
+                      Shot{"Candy", "level_09.json", Hex(0xFFF0F6), Hex(0xC77DFF), Hex(0x06D6A0), false},
+                      Shot{"Meadow", "level_01.json", Hex(0xF4F1E8), Hex(0x7BC96F), Hex(0xFFD23F), true}),
+    [](const ::testing::TestParamInfo<Shot>& i_Info) {
+      return std::string(i_Info.param.Environment) + (i_Info.param.CloseUp ? "CloseUp" : "");
+    });
+
+}  // namespace
