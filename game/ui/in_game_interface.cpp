@@ -478,7 +478,7 @@ void BuildTopLayer(UIManager& i_Ui, Transform* i_Root, engine::Ref<ZandorSDKSlim
   pulse->TweenTableID = ZandorSDKSlim::TweenIDsBase::NoKillOnReset;
   o_CoinPulse = pulse;
   RectTransform* moneyText = Rect("MoneyText", money, {0.f, 0.f}, {1.f, 1.f}, {1.f, 0.5f}, {-26.f, 0.f}, {-136.f, -16.f});
-  i_Ui.MoneyText = Label(moneyText, "0", 62.f, Palette::White, engine::eTextAnchor::MiddleRight, 5.f);
+  i_Ui.MoneyText = Label(moneyText, "0", 62.f, Palette::White, engine::eTextAnchor::MiddleCenter, 5.f);
 
   RectTransform* fade = Fill("FadeOverlay", layer);
   Paint(fade, nullptr, {0.f, 0.f, 0.f, 0.f});
@@ -568,22 +568,22 @@ void BuildStartScreen(UIManager& i_Ui, Transform* i_Root) {
   Shade(layer, false, 760.f, 0.60f);
 
   // Title.
-  RectTransform* title = Rect("Title", layer, {0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -520.f}, {1000.f, 440.f});
+  RectTransform* title = Rect("Title", layer, {0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -480.f}, {1000.f, 380.f});
   title->SetLocalEulerAngles({0.f, 0.f, 3.f});
-  Label(Centered("Saw", title, {0.f, 100.f}, {620.f, 220.f}), "SAW", 210.f, Palette::Gold,
-        engine::eTextAnchor::MiddleCenter, 12.f);
-  Label(Centered("Arena", title, {0.f, -100.f}, {900.f, 200.f}), "ARENA", 170.f, Palette::White,
+  Label(Centered("Saw", title, {0.f, 88.f}, {560.f, 190.f}), "SAW", 180.f, Palette::Gold,
         engine::eTextAnchor::MiddleCenter, 11.f);
+  Label(Centered("Arena", title, {0.f, -86.f}, {800.f, 170.f}), "ARENA", 146.f, Palette::White,
+        engine::eTextAnchor::MiddleCenter, 10.f);
   for (const float side : {-1.f, 1.f}) {
-    RectTransform* blade = SawIcon(Centered(side < 0 ? "BladeLeft" : "BladeRight", title, {side * 370.f, 110.f}, {150.f, 150.f}),
+    RectTransform* blade = SawIcon(Centered(side < 0 ? "BladeLeft" : "BladeRight", title, {side * 340.f, 96.f}, {130.f, 130.f}),
                                    Palette::Saw);
     auto* spin = blade->GetGameObject().AddComponent<ZandorSDKSlim::Animation::SimpleRotatorV2>();
     spin->Speed = 120.f;
     spin->RotationVector = {0.f, 0.f, -side};
   }
   PopIn(title, 0.f, 0.8f);
-  RectTransform* tagline = CounterPill("Tagline", layer, {0.5f, 1.f}, {0.f, -860.f}, {760.f, 96.f});
-  Label(Fill("Text", tagline, 14.f), "Last rider standing wins!", 44.f, Palette::White);
+  RectTransform* tagline = CounterPill("Tagline", layer, {0.5f, 1.f}, {0.f, -740.f}, {720.f, 88.f});
+  Label(Fill("Text", tagline, 14.f), "Last rider standing wins!", 42.f, Palette::White);
 
   // Tap hint near the bottom: a finger target that ripples, and the words.
   RectTransform* hint = Rect("TapHint", layer, {0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.5f}, {0.f, 470.f}, {200.f, 200.f});
