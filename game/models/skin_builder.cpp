@@ -303,6 +303,19 @@ void FillSkinModel(const Skin& i_Skin, engine::GameObject& i_Root) {
   }
 
   auto* animator = i_Root.AddComponent<RiderAnimator>();
+  // The limbs join the physics world only when the ragdoll takes over (see RiderAnimator).
+  for (const auto& part : parts) {
+    engine::GameObject& limb = part->GetGameObject();
+    std::vector<engine::Component*> physics{part.Get()};
+    std::vector<engine::Collider*> colliders;
+    limb.GetComponents(colliders);
+    physics.insert(physics.end(), colliders.begin(), colliders.end());
+    if (auto* joint = limb.GetComponent<engine::Joint>()) physics.push_back(joint);
+    for (engine::Component* c : physics) {
+      c->SetEnabled(false);
+      animator->LimbPhysics.emplace_back(c);
+    }
+  }
   auto* ragdoll = i_Root.AddComponent<RagdollController>();
   ragdoll->Animator = animator;
   ragdoll->BodyParts = std::move(parts);

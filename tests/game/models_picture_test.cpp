@@ -5,6 +5,7 @@
 // head and saw blade are checked by colour with tolerance where they project.
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/app_runner.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/player_prefs.h"
@@ -13,10 +14,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tween_system.h"
 #include "game/arena/level_description.h"
 #include "game/arena/arena_builder.h"
+#include "game/combat/ragdoll_controller.h"
 #include "game/combat/sliceable_object.h"
 #include "game/combat/slicing_saw.h"
 #include "game/core/game_assets.h"
@@ -40,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -119,15 +123,18 @@ glm::vec4 Hex(uint32_t i_Rgb) {
           static_cast<float>(i_Rgb & 0xffu) / 255.0f, 1.0f};
 }
 
-class ModelsPictureTest : public ::testing::TestWithParam<Shot> {
+// A window, a world with physics, tweens and the GL renderer, a sun, the game manager, and a
+// configuration whose one level is i_Level in the shot's theme and environment.
+class ModelsPictureBase : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // False when no GL context can be made here.
+  bool Open(const Shot& i_Shot, engine::Template i_Level) {
     try {
       m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"models", k_Width, k_Height, false, false, 4});
     } catch (const std::exception& e) {
-      GTEST_SKIP() << "no GL context: " << e.what();
+      std::cerr << "no GL context: " << e.what() << '\n';
+      return false;
     }
-    const Shot& shot = GetParam();
     engine::PlayerPrefs::SetStore(&m_Store);
     engine::PlayerPrefs::SetInt("Skin", 8);
     engine::PlayerPrefs::SetInt("Weapon", 5);
@@ -137,14 +144,15 @@ class ModelsPictureTest : public ::testing::TestWithParam<Shot> {
     config->Levels.Levels = {k_Level};
     config->Levels.m_Themes.resize(1);
     ZandorSDKSlim::LevelThemeData& theme = config->Levels.m_Themes[0];
-    theme.GroundColorA = shot.GroundA;
-    theme.GroundColorB = shot.GroundB;
-    theme.StickManColor = shot.StickMan;
-    theme.EnvironementPreset = shot.Environment;
+    theme.GroundColorA = i_Shot.GroundA;
+    theme.GroundColorB = i_Shot.GroundB;
+    theme.StickManColor = i_Shot.StickMan;
+    theme.EnvironementPreset = i_Shot.Environment;
+    config->GamePlay.IsSlicingEnabled = true;
+    m_Config = config.get();
     GameConfig::AddLoaded(config);
     RegisterModelTemplates();
-    const LevelDescription level = LoadLevelDescription(ContentFolder() / "levels" / shot.LevelFile);
-    ZandorSDKSlim::TemplateLibrary::Register(k_Level, [level](engine::Transform* i_Parent) { return BuildShowcase(level, i_Parent); });
+    ZandorSDKSlim::TemplateLibrary::Register(k_Level, std::move(i_Level));
 
     m_World = std::make_unique<engine::World>(engine::WorldOptions{false, 1.0f / 60.0f});
     m_World->MakeCurrent();
@@ -158,10 +166,12 @@ class ModelsPictureTest : public ::testing::TestWithParam<Shot> {
     sun->GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<engine::Light>()->Intensity = 1.0f;
     GameAssets::Get();  // the theme's materials, before the first level recolours them
-    engine::GameObject::Create("GameManager")->AddComponent<ZandorSDKSlim::GameManager>();
+    m_Game = engine::GameObject::Create("GameManager")->AddComponent<ZandorSDKSlim::GameManager>();
+    return true;
   }
 
   void TearDown() override {
+    if (!m_World) return;
     m_World.reset();
     m_Window.reset();
     ZandorSDKSlim::TemplateLibrary::Unregister(k_Level);
@@ -192,6 +202,17 @@ class ModelsPictureTest : public ::testing::TestWithParam<Shot> {
   engine::MemoryKeyValueStore m_Store;
   std::unique_ptr<engine::Window> m_Window;
   std::unique_ptr<engine::World> m_World;
+  GameConfig* m_Config = nullptr;
+  ZandorSDKSlim::GameManager* m_Game = nullptr;
+};
+
+class ModelsPictureTest : public ModelsPictureBase, public ::testing::WithParamInterface<Shot> {
+ protected:
+  void SetUp() override {
+    const LevelDescription level = LoadLevelDescription(ContentFolder() / "levels" / GetParam().LevelFile);
+    if (!Open(GetParam(), [level](engine::Transform* i_Parent) { return BuildShowcase(level, i_Parent); }))
+      GTEST_SKIP() << "no GL context here";
+  }
 };
 
 TEST_P(ModelsPictureTest, RidersPropsAndSurroundingsReadAtAGlance) {
@@ -253,6 +274,66 @@ TEST_P(ModelsPictureTest, RidersPropsAndSurroundingsReadAtAGlance) {
   const float spread = std::max({metal.r, metal.g, metal.b}) - std::min({metal.r, metal.g, metal.b});
   EXPECT_LT(spread, 0.2f) << "grey: " << metal.r << " " << metal.g << " " << metal.b;
   EXPECT_GT(metal.g, 0.35f) << "bright enough to read";
+}
+
+// The moment of a kill: the player's saw has worn a rival down, the slicer has cut its vehicle
+// in two and the rider is flying off as a ragdoll.
+class KillPictureTest : public ModelsPictureBase {};
+
+TEST_F(KillPictureTest, TheVehicleFallsInTwoAndTheRiderFliesOff) {
+  const Shot shot{"Meadow", "", Hex(0xF4F1E8), Hex(0x7BC96F), Hex(0xFFD23F), true};
+  const bool opened = Open(shot, [](engine::Transform* i_Parent) {
+    engine::GameObject* root = engine::GameObject::Create("Level", i_Parent);
+    Level* level = root->AddComponent<Level>();
+    const GameAssets& assets = GameAssets::Get();
+    ArenaDescription arena;
+    arena.HalfSize = 8.0f;
+    BuildArena(arena, {assets.GroundA, assets.GroundB, assets.Wall}, &root->GetTransform());
+    // The rival just ahead of the player's saw, both facing the far wall.
+    level->PlayersList.emplace_back(BuildRider(false, &root->GetTransform(), {0.0f, 0.05f, -2.0f}, 0.0f));
+    level->PlayersList.emplace_back(BuildRider(true, &root->GetTransform(), {0.2f, 0.05f, -0.1f}, 20.0f));
+    return root;
+  });
+  if (!opened) GTEST_SKIP() << "no GL context here";
+  Run(PictureDir() / "kill_warmup.png", 3);
+  Level* level = m_World->FindObjectOfType<Level>();
+  ASSERT_NE(level, nullptr);
+  PlayerController* player = level->PlayersList[0].Get();
+  PlayerController* rival = level->PlayersList[1].Get();
+  // It sits still (nobody touches the screen for it), in looks of its own.
+  rival->IsBot = false;
+  engine::PlayerPrefs::SetInt("Skin", 6);
+  engine::PlayerPrefs::SetInt("Weapon", 1);
+  rival->UpdateSkin();
+  ASSERT_TRUE(rival->SelectedBike && rival->SelectedBike->VehiculeCore);
+  rival->SelectedBike->VehiculeCore->CurrentHealthPoints = 15.0f;
+  PlaceCamera(rival->GetTransform().Position() + glm::vec3(0.0f, 0.8f, 0.0f), 9.0f, 30.0f, -62.0f);
+
+  // Past the cut cool-down of fresh objects, then the saws run.
+  for (int i = 0; i < 100; ++i) m_World->RunFrame(1.0f / 60.0f);
+  m_Game->LevelStarted();
+  int frames = 0;
+  while (!rival->IsDead && frames < 600) {
+    m_World->RunFrame(1.0f / 60.0f);
+    ++frames;
+  }
+  ASSERT_TRUE(rival->IsDead) << "the player's saw kills the rival";
+  for (int i = 0; i < 12; ++i) m_World->RunFrame(1.0f / 60.0f);
+  Run(PictureDir() / "kill.png", 4);
+
+  // Two pieces of the rival's vehicle, and its rider thrown above them.
+  Bike* bike = rival->SelectedBike.Get();
+  ASSERT_NE(bike, nullptr);
+  engine::Transform* body = bike->GetTransform().FindDeepChild("Body");
+  ASSERT_NE(body, nullptr);
+  int pieces = 0;
+  for (engine::Transform* child : body->Children())
+    if (!child->GetGameObject().IsDestroying() && child->GetGameObject().GetComponent<engine::MeshRenderer>()) ++pieces;
+  EXPECT_EQ(pieces, 2);
+  auto* ragdoll = dynamic_cast<RagdollController*>(rival->SelectedSkin->Ragdoll.Get());
+  ASSERT_NE(ragdoll, nullptr);
+  EXPECT_GT(ragdoll->Hips->Position().y, 1.5f) << "the rider flies off";
+  EXPECT_EQ(player->NumKills, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

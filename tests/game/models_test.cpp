@@ -100,6 +100,10 @@ TEST_F(ModelsTest, EverySkinIsARiggedFigureWithAKinematicRagdoll) {
       }
     }
     EXPECT_TRUE(animator->Enabled());
+    for (const auto& part : ragdoll->BodyParts) {
+      EXPECT_FALSE(part->Enabled()) << "out of the physics world while the animator drives the figure";
+      EXPECT_FALSE(part->GetGameObject().GetComponent<engine::Collider>()->Enabled());
+    }
   }
 }
 
@@ -134,13 +138,22 @@ TEST_F(ModelsTest, ARagdollSwitchedOnFallsInOnePiece) {
   const float hipsToFoot = distance(eBone::Hips, eBone::LowerLegL);
   const float startHeight = ragdoll->Hips->Position().y;
   ragdoll->Ragdoll(true);
-  for (const auto& part : ragdoll->BodyParts) EXPECT_FALSE(part->IsKinematic());
+  for (const auto& part : ragdoll->BodyParts) {
+    EXPECT_FALSE(part->IsKinematic());
+    EXPECT_TRUE(part->Enabled() && part->GetGameObject().GetComponent<engine::Collider>()->Enabled());
+  }
   EXPECT_FALSE(ragdoll->Animator->Enabled());
   Arena.Simulate(1.5f);
   EXPECT_LT(ragdoll->Hips->Position().y, startHeight - 0.3f) << "it falls on the floor";
   EXPECT_GT(ragdoll->Hips->Position().y, -0.5f) << "and lands on it";
   EXPECT_NEAR(distance(eBone::Hips, eBone::Head), hipsToHead, 0.08f) << "the joints hold it together";
   EXPECT_NEAR(distance(eBone::Hips, eBone::LowerLegL), hipsToFoot, 0.08f);
+
+  // Frozen where it lies; back under the animator (a reset), the limbs leave the physics again.
+  ragdoll->DisableRagdoll();
+  for (const auto& part : ragdoll->BodyParts) EXPECT_TRUE(part->IsKinematic() && part->Enabled());
+  ragdoll->Ragdoll(false);
+  for (const auto& part : ragdoll->BodyParts) EXPECT_FALSE(part->Enabled());
 }
 
 // ---- Vehicles --------------------------------------------------------------------------------
