@@ -25,6 +25,7 @@ GameObject* GameObject::CreateWithTransform(std::string i_Name, Transform* i_Par
   go->m_Components.push_back(std::move(i_Transform));
   world.m_Owned.push_back(std::move(object));
   world.RegisterObject(*go);
+  detail::BumpStructureVersion();
 
   go->m_Transform->m_Parent = i_Parent;
   if (i_Parent)
@@ -49,6 +50,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> i_Component, int i_E
   c.m_ExecutionOrder = i_ExecutionOrder;
   c.SetName(Name());
   m_Components.push_back(std::move(i_Component));
+  detail::BumpStructureVersion();
   if (m_ActiveInHierarchy && !IsDestroying()) m_World->OnComponentActivated(c);
 }
 
@@ -74,6 +76,7 @@ void GameObject::RefreshActiveInHierarchy(bool i_ParentActive) {
   const bool active = i_ParentActive && m_ActiveSelf;
   if (active == m_ActiveInHierarchy) return;
   m_ActiveInHierarchy = active;
+  detail::BumpStructureVersion();
   if (!IsDestroying()) {
     // Index loop: a hook may add components to this object.
     for (size_t i = 0; i < m_Components.size(); ++i) {
@@ -91,6 +94,7 @@ void GameObject::RefreshActiveInHierarchy(bool i_ParentActive) {
 
 void GameObject::MoveToScene(Scene* i_Scene) {
   if (m_Scene == i_Scene) return;
+  detail::BumpStructureVersion();
   m_Scene = i_Scene;
   for (Transform* child : m_Transform->Children()) child->GetGameObject().MoveToScene(i_Scene);
 }

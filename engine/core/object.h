@@ -10,6 +10,13 @@ namespace engine {
 
 class Object;
 
+namespace detail {
+// Bumped whenever objects, components, activation or loaded scenes change, so type lookups can
+// reuse their last answer until the scene's structure changes. Main thread only.
+inline uint64_t g_StructureVersion = 1;
+inline void BumpStructureVersion() { ++g_StructureVersion; }
+}  // namespace detail
+
 // Shared by an object and every handle to it; cleared when the object is deleted.
 struct ObjectAnchor {
   Object* Target = nullptr;
@@ -32,7 +39,10 @@ class Object {
   const std::shared_ptr<ObjectAnchor>& Anchor() const { return m_Anchor; }
 
  protected:
-  void MarkDestroying() { m_IsDestroying = true; }
+  void MarkDestroying() {
+    m_IsDestroying = true;
+    detail::BumpStructureVersion();
+  }
 
  private:
   friend class World;

@@ -27,6 +27,7 @@ Scene* SceneManager::EnsureActiveScene() {
   if (!m_Active) {
     m_Active = CreateScene("Untitled");
     m_Active->m_IsLoaded = true;
+    detail::BumpStructureVersion();
   }
   return m_Active;
 }
@@ -36,6 +37,7 @@ Scene* SceneManager::PersistentScene() {
     m_Persistent = CreateScene("DontDestroyOnLoad");
     m_Persistent->m_IsPersistent = true;
     m_Persistent->m_IsLoaded = true;
+    detail::BumpStructureVersion();
   }
   return m_Persistent;
 }
@@ -60,6 +62,7 @@ void SceneManager::UnloadScene(Scene* i_Scene) {
   OnSceneUnloaded.Raise(*i_Scene);
   if (m_Active == i_Scene) m_Active = nullptr;
   std::erase_if(m_Scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == i_Scene; });
+  detail::BumpStructureVersion();
 }
 
 bool SceneManager::LoadScene(const std::string& i_Name, eLoadSceneMode i_Mode) {
@@ -82,6 +85,7 @@ void SceneManager::Activate(Scene* i_Scene, eLoadSceneMode i_Mode) {
     for (Scene* s : old) UnloadScene(s);
   }
   i_Scene->m_IsLoaded = true;
+  detail::BumpStructureVersion();
   if (i_Mode == eLoadSceneMode::Single || !m_Active) m_Active = i_Scene;
 }
 

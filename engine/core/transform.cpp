@@ -76,6 +76,7 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
                       glm::scale(glm::mat4(1.0f), m_LocalScale);
     m_LocalToWorld = m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
+    m_WorldRotation = m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
     m_Dirty = false;
   }
   return m_LocalToWorld;
@@ -90,7 +91,8 @@ void Transform::SetPosition(const glm::vec3& i_Position) {
 }
 
 glm::quat Transform::Rotation() const {
-  return m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
+  LocalToWorldMatrix();
+  return m_WorldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& i_Rotation) {

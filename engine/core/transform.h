@@ -92,6 +92,7 @@ class Transform : public Component {
   Transform* m_Parent = nullptr;
   std::vector<Transform*> m_Children;
   mutable glm::mat4 m_LocalToWorld{1.0f};
+  mutable glm::quat m_WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};  // valid with m_LocalToWorld
   mutable bool m_Dirty = true;
   uint64_t m_WorldVersion = 1;
 };

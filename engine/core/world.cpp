@@ -359,6 +359,7 @@ void World::DeleteObjects(const std::vector<GameObject*>& i_Objects) {
     const size_t index = go->m_WorldIndex;
     m_Objects[index] = nullptr;
     m_Owned[index].reset();
+    detail::BumpStructureVersion();
     m_HasNullObjects = true;
   }
 }

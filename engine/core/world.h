@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -99,12 +100,21 @@ class World {
     }
     return nullptr;
   }
+  // Remembers its answer per type until the scene's structure changes (renderers ask every frame).
   template <class T> std::vector<T*> FindObjectsOfType(bool i_IncludeInactive = false) const {
-    std::vector<T*> result;
-    for (GameObject* go : m_Objects) {
-      if (!go || go->IsDestroying() || !IsLookupVisible(*go, i_IncludeInactive)) continue;
-      go->GetComponents<T>(result);
+    TypeLookup& cache = m_TypeLookups[i_IncludeInactive ? 1 : 0][std::type_index(typeid(T))];
+    if (cache.Version != detail::g_StructureVersion) {
+      std::vector<T*> found;
+      for (GameObject* go : m_Objects) {
+        if (!go || go->IsDestroying() || !IsLookupVisible(*go, i_IncludeInactive)) continue;
+        go->GetComponents<T>(found);
+      }
+      cache.Items.assign(found.begin(), found.end());
+      cache.Version = detail::g_StructureVersion;
     }
+    std::vector<T*> result;
+    result.reserve(cache.Items.size());
+    for (void* item : cache.Items) result.push_back(static_cast<T*>(item));
     return result;
   }
   GameObject* FindByName(std::string_view i_Name) const;
@@ -145,6 +155,12 @@ class World {
   void CollectForDestroy(GameObject& i_Object, std::vector<GameObject*>& o_Order);
   void DeleteObjects(const std::vector<GameObject*>& i_Objects);
   void CompactObjects();
+
+  struct TypeLookup {
+    uint64_t Version = 0;
+    std::vector<void*> Items;  // T* of the lookup's type
+  };
+  mutable std::unordered_map<std::type_index, TypeLookup> m_TypeLookups[2];
 
   WorldOptions m_Options;
   TimeState m_Time;

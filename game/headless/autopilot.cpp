@@ -25,7 +25,8 @@ using ZandorSDKSlim::eGameState;
 namespace {
 constexpr int k_TapGapFrames = 6;
 constexpr float k_JoystickReach = 120.0f;  // pixels from the landing point
-constexpr int k_Directions = 24;
+constexpr int k_Directions = 16;
+constexpr int k_FramesPerDecision = 4;
 constexpr float k_WallLookAhead = 4.0f;    // unit: m
 constexpr float k_TurnAwayDistance = 4.0f;  // unit: m
 // The pilot looks past every rider and limb: its own vehicle would hide the floor and walls.
@@ -119,7 +120,11 @@ void Autopilot::Update() {
 }
 
 void Autopilot::Steer(const PlayerController& i_Self) {
-  glm::vec3 direction = ChooseDirection(i_Self);
+  if (m_FramesToDecision-- <= 0) {
+    m_Direction = ChooseDirection(i_Self);
+    m_FramesToDecision = k_FramesPerDecision;
+  }
+  glm::vec3 direction = m_Direction;
   if (engine::Time::ElapsedTime() - m_LevelStartTime > GiveUpAfterSeconds) {
     // Out of ideas: drive into the border so the level ends.
     const glm::vec3 p = i_Self.GetTransform().Position();
@@ -144,7 +149,7 @@ float FreeDistance(const glm::vec3& i_From, const glm::vec3& i_Direction) {
   if (engine::Physics::Raycast(i_From + glm::vec3(0.0f, 0.4f, 0.0f), i_Direction, free, wall, k_SceneryMask, false) &&
       wall.GetGameObject() && wall.GetGameObject()->CompareTag("Out"))
     free = wall.Distance;
-  for (float reach = 0.75f; reach < free; reach += 0.75f)
+  for (float reach = 1.0f; reach < free; reach += 1.0f)
     if (!IsSafeGround(i_From + i_Direction * reach)) return reach;
   return free;
 }

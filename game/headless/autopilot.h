@@ -27,6 +27,8 @@ class Autopilot : public engine::Component {
   bool ScreenTaps();
 
   eFinger m_Finger = eFinger::Up;
+  glm::vec3 m_Direction{0.0f, 0.0f, 1.0f};
+  int m_FramesToDecision = 0;  // a thumb does not change its mind every frame
   glm::vec2 m_Landing{0.0f};
   int m_Cooldown = 0;  // frames to wait before the next tap
   double m_LevelStartTime = -1.0;
