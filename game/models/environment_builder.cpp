@@ -301,7 +301,7 @@ const Preset* FindPreset(std::string_view i_Name) {
   static const std::array<Preset, 4> s_Presets{{
       {"Meadow", 11u, 0x8FD27E, Meadow, Atmosphere(0x4FA3E3, 0xCFEBFF, 0xBFDDF5, 0x8AA27A)},
       {"Desert", 23u, 0xF3D08F, Desert, Atmosphere(0x3D9BE0, 0xFFE3B8, 0xCFE0F0, 0xB79468)},
-      {"Glacier", 37u, 0xD5E8FA, Glacier, Atmosphere(0x6FA8DC, 0xEAF6FF, 0xD4E8FA, 0x9FB3C8)},
+      {"Glacier", 37u, 0xB4D8F6, Glacier, Atmosphere(0x6FA8DC, 0xEAF6FF, 0xD4E8FA, 0x9FB3C8)},
       {"Candy", 41u, 0xFFD1E3, Candy, Atmosphere(0x9BB8FF, 0xFFE0EF, 0xE6D6FF, 0xC99AB0)},
   }};
   for (const Preset& preset : s_Presets)

@@ -12,6 +12,7 @@
 #include "game/models/deferred_item_model.h"
 #include "game/models/model_kit.h"
 #include "game/models/rider_animator.h"
+#include "game/models/skin_trail_tint.h"
 #include "sdk/core/game_config.h"
 #include "sdk/shop/item_selector.h"
 
@@ -320,6 +321,8 @@ void FillSkinModel(const Skin& i_Skin, engine::GameObject& i_Root) {
   ragdoll->Animator = animator;
   ragdoll->BodyParts = std::move(parts);
   ragdoll->Hips = hipsBody;
+
+  i_Root.AddComponent<SkinTrailTint>()->TrailColor = look.TrailColor;
 
   auto* model = i_Root.GetComponent<ZandorSDKSlim::Shop::ItemModel>();
   if (!model) model = i_Root.AddComponent<ZandorSDKSlim::Shop::ItemModel>();

@@ -278,6 +278,8 @@ TEST_F(ModelsTest, ARiderBuildsForEveryCatalogueSkinAndWeaponAndShowsTheStoredOn
     auto* animator = dynamic_cast<engine::Animator*>(rider->SelectedSkin->SelectedItemAnimator.Get());
     ASSERT_NE(animator, nullptr);
     EXPECT_TRUE(animator->GetBool("Driving"));
+    EXPECT_EQ(glm::vec3(rider->TrailFx->ColorGradient.Evaluate(0.0f)), glm::vec3(Skins()[static_cast<size_t>(skin)].Look.TrailColor))
+        << "the slow-motion trail in the skin's colour";
     EXPECT_NE(rider->SelectedSkin->Ragdoll.Get(), nullptr);
   }
 }
