@@ -339,6 +339,19 @@ TEST_F(ModelsTest, RidersDriveOnTheirVehicleWithoutTheirLimbsInTheWay) {
   EXPECT_NEAR(rider->GetTransform().Up().y, 1.0f, 1e-3f) << "it stays upright";
 }
 
+TEST(ModelsWithoutCatalogueTest, ARiderStillRidesTheDefaultSkinAndVehicle) {
+  ArenaWorld arena;
+  arena.Config().Shop.DataPath = "shop/no_such_catalogue.json";
+  ASSERT_EQ(Shop::ShopManager::ShopsData(), nullptr);
+  engine::GameObject* root = engine::GameObject::Create("Models");
+  PlayerController* bot = BuildRider(true, &root->GetTransform(), {0.0f, 0.05f, 0.0f}, 0.0f);
+  EXPECT_EQ(bot->SelectedSkin->ItemList().size(), 1u);
+  EXPECT_EQ(bot->BikeSelector->ItemList().size(), 1u);
+  arena.Steps(1);
+  ASSERT_NE(bot->SelectedBike.Get(), nullptr);
+  EXPECT_NE(bot->SelectedSkin->Ragdoll.Get(), nullptr);
+}
+
 // ---- Props -----------------------------------------------------------------------------------
 
 TEST_F(ModelsTest, EveryPropIsASliceableWithItsHealth) {
