@@ -25,10 +25,13 @@ cmake --build --preset asan-ubsan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan-ubsan
 
-if [ -n "$(find tests -name '*_threads_test.cpp' -print -quit)" ]; then
+# Only the executables whose tests carry the "threads" label are built here.
+threaded=$(grep -rl 'LABELS threads' tests --include=CMakeLists.txt | xargs -r sed -n 's/^sa_test(\([a-z_0-9]*\).*/\1/p')
+if [ -n "$threaded" ]; then
   step "tsan: threaded tests"
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan
+  # shellcheck disable=SC2086
+  cmake --build --preset tsan --target $threaded
   TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -L threads
 fi
 step "all tests passed"

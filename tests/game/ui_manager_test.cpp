@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -168,9 +170,12 @@ TEST_F(InterfaceTest, ALevelRunsThroughItsScreensAndTheHooksFollowTheInterface) 
 
 TEST_F(InterfaceTest, EveryScreenButTheHudReleasesTheFinger) {
   InputManager* input = InputManager::Instance();
-  for (void (UIManager::*screen)() : {&UIManager::StartScreenUI, &UIManager::LevelFailedUI, &UIManager::LevelCompletedUI}) {
+  UIManager* ui = Ui;
+  const std::function<void()> screens[] = {[ui] { ui->StartScreenUI(); }, [ui] { ui->LevelFailedUI(); },
+                                           [ui] { ui->LevelCompletedUI(); }};
+  for (const auto& show : screens) {
     input->IsPointerDown = true;
-    (Ui->*screen)();
+    show();
     EXPECT_FALSE(input->IsPointerDown);
   }
 }
