@@ -9,6 +9,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/arena/level_template.h"
+#include "game/core/game_assets.h"
 #include "game/models/model_templates.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/game_settings.h"
@@ -33,6 +34,8 @@ GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
   services::RemoteConfig::DefaultInstance().SetUserDataFolder(m_Options.DataFolder);
   engine::AudioService::Instance().Init(m_Options.Headless);
 
+  // The shared materials join the configuration now, so the first level already takes its theme.
+  GameAssets::Get();
   RegisterModelTemplates();
   RegisterLevelTemplates(m_Options.ContentRoot);
 }
