@@ -5,6 +5,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "game/models/model_kit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,6 +21,7 @@ engine::GameObject* MakeStaticBox(const char* i_Name, const char* i_Tag, const g
                                   const glm::vec3& i_Size, engine::Transform& i_Parent) {
   engine::GameObject* go = engine::GameObject::Create(i_Name, &i_Parent);
   go->SetTag(i_Tag);
+  go->SetLayer(models::k_ArenaLayer);
   go->GetTransform().SetLocalPosition(i_Center);
   go->AddComponent<engine::BoxCollider>()->SetSize(i_Size);
   return go;

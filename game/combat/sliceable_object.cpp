@@ -69,6 +69,9 @@ void SliceableObject::HandToSlicer(const SliceRequest& i_Request, SliceCallback 
   options.CutMaterial = CutMaterial;
   options.OnWorkerThread = SliceOnWorkerThread;
   options.CopyComponents = [](engine::GameObject& i_Original, engine::GameObject& i_Piece) {
+    // A piece is loose debris on the default layer, whatever layer its object rode on: it lands
+    // on the floor even when it was a saw vehicle's core.
+    i_Piece.SetLayer(0);
     const SliceableObject* source = i_Original.GetComponent<SliceableObject>();
     if (!source) return;
     SliceableObject* copy = i_Piece.GetComponent<SliceableObject>();

@@ -233,7 +233,7 @@ void FillBikeModel(const Weapon& i_Weapon, engine::GameObject& i_Root) {
   engine::GameObject* chassis = models::AddPart("Chassis", body->GetTransform(), ChassisMesh(look.ChassisShape, shape), paint,
                                                 {0.0f, shape.CoreY(), 0.0f});
   chassis->SetTag(std::string(TagName(eTags::Bike)));
-  chassis->SetLayer(models::k_RiderLayer);
+  chassis->SetLayer(models::k_SawLayer);
   engine::Transform& core = chassis->GetTransform();
   const float coreY = shape.CoreY();
   auto* coreBox = chassis->AddComponent<engine::BoxCollider>();
@@ -294,7 +294,7 @@ void FillBikeModel(const Weapon& i_Weapon, engine::GameObject& i_Root) {
   engine::GameObject* mount = engine::GameObject::Create("SawMount", &root);
   mount->GetTransform().SetLocalPosition({0.0f, k_SawHeight, hubZ});
   engine::GameObject* sawObject = engine::GameObject::Create("Saw", &mount->GetTransform());
-  sawObject->SetLayer(models::k_RiderLayer);
+  sawObject->SetLayer(models::k_SawLayer);
   auto* sawBox = sawObject->AddComponent<engine::BoxCollider>();
   sawBox->SetIsTrigger(true);
   sawBox->SetSize({sawRadius * 1.7f, 0.4f, sawRadius * 1.7f});

@@ -43,7 +43,10 @@ void AddConvexFace(engine::MeshData& io_Mesh, std::span<const glm::vec3> i_Corne
 
 }  // namespace
 
-void ConfigureRiderLayers() { engine::Physics::IgnoreLayerCollision(k_RiderLayer, k_LimbLayer, true); }
+void ConfigureRiderLayers() {
+  engine::Physics::IgnoreLayerCollision(k_RiderLayer, k_LimbLayer, true);
+  for (int other : {k_ArenaLayer, k_RiderLayer, k_LimbLayer}) engine::Physics::IgnoreLayerCollision(k_SawLayer, other, true);
+}
 
 glm::vec4 Hex(uint32_t i_Rgb) {
   return {static_cast<float>((i_Rgb >> 16) & 0xffu) / 255.0f, static_cast<float>((i_Rgb >> 8) & 0xffu) / 255.0f,

@@ -24,7 +24,12 @@ namespace models {
 // layers never collide, so kinematic limbs cannot push their own rider.
 inline constexpr int k_RiderLayer = 9;
 inline constexpr int k_LimbLayer = 10;
-// Sets the pair apart in the current world's physics.
+// Saws and vehicle cores: they only meet each other and the props, so the physics never works
+// out their contacts with the floor, the walls or the riders' bodies.
+inline constexpr int k_SawLayer = 11;
+// The arena's floor, walls and catch floor.
+inline constexpr int k_ArenaLayer = 12;
+// Sets those pairs apart in the current world's physics.
 void ConfigureRiderLayers();
 
 // 0xRRGGBB as an opaque sRGB colour.

@@ -196,7 +196,7 @@ TEST_F(ModelsTest, EveryVehicleHasItsPartsWiredUp) {
     auto* trigger = saw->GetComponent<engine::Collider>();
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->IsTrigger());
-    EXPECT_EQ(saw->GetGameObject().Layer(), models::k_RiderLayer);
+    EXPECT_EQ(saw->GetGameObject().Layer(), models::k_SawLayer);
     ASSERT_TRUE(saw->ContactFx);
     EXPECT_FALSE(saw->ContactFx->ActiveSelf()) << "sparks only while cutting";
     EXPECT_NE(saw->ContactFx->GetComponent<engine::ParticleSystem>(), nullptr);
