@@ -28,6 +28,9 @@ struct PhysicsProxy {
   Rigidbody* Body = nullptr;   // the body this object moves with; null for a static collider
   Collider* Single = nullptr;  // the collider of a stand-alone object; null for a body
   int Layer = 0;
+  // A body's layer and its colliders' layers, so a ray skips a body none of whose colliders it
+  // may hit without testing its shapes.
+  uint32_t LayerBits = 0;
   bool IsTrigger = false;
   bool IsDynamic = false;  // a simulated (not kinematic) body
 };

@@ -19,8 +19,9 @@ constexpr float k_FarDistance = 1.0e4f;
 bool Accepts(const PhysicsProxy* i_Proxy, uint32_t i_LayerMask, bool i_IncludeTriggers) {
   if (!i_Proxy) return false;
   if (i_Proxy->IsTrigger && !i_IncludeTriggers) return false;
-  // A body's own layer is a first cut; its colliders' layers are checked per hit.
-  return i_Proxy->Single ? ((i_LayerMask >> i_Proxy->Layer) & 1u) != 0 : true;
+  // The layers a body's colliders are on are a first cut; each collider's layer is checked per hit.
+  if (i_Proxy->Single) return ((i_LayerMask >> i_Proxy->Layer) & 1u) != 0;
+  return i_Proxy->LayerBits == 0 || (i_LayerMask & i_Proxy->LayerBits) != 0;
 }
 
 Collider* AcceptedCollider(const btCollisionObject* i_Object, int i_ChildIndex, uint32_t i_LayerMask) {

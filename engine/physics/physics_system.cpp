@@ -445,6 +445,8 @@ void PhysicsSystem::Impl::BuildBody(Rigidbody& b) {
   b.m_Proxy = {};
   b.m_Proxy.Body = &b;
   b.m_Proxy.Layer = LayerOf(b.GetGameObject());
+  b.m_Proxy.LayerBits = 1u << b.m_Proxy.Layer;
+  for (const Collider* c : b.m_Solids) b.m_Proxy.LayerBits |= 1u << LayerOf(c->GetGameObject());
   b.m_Proxy.IsDynamic = !b.m_IsKinematic;
   body.setUserPointer(&b.m_Proxy);
   DynamicsWorld.addRigidBody(&body, k_AllGroups, k_AllGroups);
@@ -581,6 +583,7 @@ void PhysicsSystem::Impl::PushPoses() {
     const Transform& t = b->GetTransform();
     if (const int layer = LayerOf(b->GetGameObject()); layer != b->m_Proxy.Layer) {
       b->m_Proxy.Layer = layer;
+      b->m_Proxy.LayerBits |= 1u << layer;
       Readd(body);
     }
     const bool moved = t.WorldVersion() != b->m_SeenVersion;
