@@ -12,6 +12,7 @@
 #include "game/core/game_manager.h"
 #include "game/input/input_manager.h"
 #include "game/scene/debris_puff.h"
+#include "game/scene/game_sounds.h"
 #include "game/ui/ui_manager.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/input_manager.h"
@@ -48,6 +49,7 @@ void BuildManagers() {
   sound->SFXUIAudioSource = engine::eAudioChannel::InterfaceEffects;
   sound->UIClickSFX = engine::AudioSynth::k_Click;
   sound->Music = engine::AudioSynth::k_Music;
+  AddManager<GameSounds>("GameSounds", root);
   AddManager<::InputManager>("InputManager", root);
   FXManager* fx = AddManager<FXManager>("FXManager", root);
   for (int i = 0; i < 4; ++i) fx->DestroyEffect.emplace_back(BuildDebrisPuff(&fx->GetTransform()));

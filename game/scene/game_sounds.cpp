@@ -1,0 +1,32 @@
+#include "game/scene/game_sounds.h"
+
+#include "engine/audio/audio_synth.h"
+#include "sdk/core/game_manager_base.h"
+#include "sdk/slot_machine/sprite_lerp_anim.h"
+#include "sdk/ui/sound_manager.h"
+
+namespace {
+void Play(const char* i_Clip, float i_Volume) {
+  if (!ZandorSDKSlim::SoundManager::IsInstanceNull())
+    ZandorSDKSlim::SoundManager::Instance()->PlaySFX(i_Clip, i_Volume);
+}
+}  // namespace
+
+void GameSounds::Start() {
+  if (!ZandorSDKSlim::SoundManager::IsInstanceNull()) ZandorSDKSlim::SoundManager::Instance()->PlayMusic();
+}
+
+void GameSounds::OnEnable() {
+  using ZandorSDKSlim::GameManagerBase;
+  m_Won = engine::ScopedConnection(GameManagerBase::OnLevelCompleted, [] { Play(engine::AudioSynth::k_Win, 0.9f); });
+  m_Lost = engine::ScopedConnection(GameManagerBase::OnLevelFailedNoContinue,
+                                    [] { Play(engine::AudioSynth::k_Lose, 0.9f); });
+  m_Coin = engine::ScopedConnection(ZandorSDKSlim::Assets::SlotMachine::CoinLerpAnim::OnFinalSettleStarted,
+                                    [] { Play(engine::AudioSynth::k_Coin, 0.6f); });
+}
+
+void GameSounds::OnDisable() {
+  m_Won.Disconnect();
+  m_Lost.Disconnect();
+  m_Coin.Disconnect();
+}
