@@ -84,7 +84,9 @@ void SlicingSaw::FixedUpdate() {
 
 void SlicingSaw::BeginSliceFx() {
   SlicerComboStrength = 0.0f;
-  if (engine::GameObject* fx = ContactFx.Get()) fx->SetActive(true);
+  engine::GameObject* fx = ContactFx.Get();
+  if (fx && !fx->ActiveSelf()) OnBiteStarted.Raise(*this);
+  if (fx) fx->SetActive(true);
   // A system woken once keeps its state across hides; a stopped one is started again.
   if (engine::ParticleSystem* sparks = m_ContactParticleFx.Get(); sparks && !sparks->IsEmitting()) sparks->Play();
 }
@@ -256,6 +258,7 @@ void SlicingSaw::Credit(const CutRequest& i_Request) {
 
 void SlicingSaw::CallBackMethod(const SliceResult& i_Result, const CutRequest& i_Request) {
   const auto& gp = GamePlay();
+  if (i_Result.Sliced) OnCut.Raise(*this);
   if (!i_Result.Sliced) {
     if (SliceableObject* target = i_Request.Target.Get()) {
       MarkDebris(target->GetGameObject());

@@ -4,6 +4,7 @@
 // slicing off, kills it outright). Errors inside one contact are caught, logged and reported to
 // analytics; the saw keeps working on the next step.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 
 #include <glm/vec3.hpp>
@@ -25,6 +26,10 @@ struct SliceResult;
 
 class SlicingSaw : public engine::Component {
  public:
+  // For sound and effects: a saw starts biting something, and a cut of its target went through.
+  static inline engine::Event<const SlicingSaw&> OnBiteStarted;
+  static inline engine::Event<const SlicingSaw&> OnCut;
+
   // What one cut request was made for; the slicer's answer is judged against it, whatever the
   // saw touches by the time the answer comes.
   struct CutRequest {

@@ -1,6 +1,7 @@
 #include "game/scene/game_sounds.h"
 
 #include "engine/audio/audio_synth.h"
+#include "game/combat/slicing_saw.h"
 #include "sdk/core/game_manager_base.h"
 #include "sdk/slot_machine/sprite_lerp_anim.h"
 #include "sdk/ui/sound_manager.h"
@@ -21,6 +22,8 @@ void GameSounds::OnEnable() {
   m_Won = engine::ScopedConnection(GameManagerBase::OnLevelCompleted, [] { Play(engine::AudioSynth::k_Win, 0.9f); });
   m_Lost = engine::ScopedConnection(GameManagerBase::OnLevelFailedNoContinue,
                                     [] { Play(engine::AudioSynth::k_Lose, 0.9f); });
+  m_Bite = engine::ScopedConnection(SlicingSaw::OnBiteStarted, [](const SlicingSaw&) { Play(engine::AudioSynth::k_Hit, 0.5f); });
+  m_Cut = engine::ScopedConnection(SlicingSaw::OnCut, [](const SlicingSaw&) { Play(engine::AudioSynth::k_Slice, 0.8f); });
   m_Coin = engine::ScopedConnection(ZandorSDKSlim::Assets::SlotMachine::CoinLerpAnim::OnFinalSettleStarted,
                                     [] { Play(engine::AudioSynth::k_Coin, 0.6f); });
 }
@@ -29,4 +32,6 @@ void GameSounds::OnDisable() {
   m_Won.Disconnect();
   m_Lost.Disconnect();
   m_Coin.Disconnect();
+  m_Bite.Disconnect();
+  m_Cut.Disconnect();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The game's sound track: the music loop from the first frame, a jingle for each result and a
-// chime for each coin that lands in the counter, all through the sound manager (so the player's
-// mute settings apply).
+// The game's sound track: the music loop from the first frame, a bite when a saw starts cutting, a
+// slice for each cut, a jingle for each result and a chime for each coin that lands in the counter,
+// all through the sound manager (so the player's mute settings apply).
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 
@@ -12,5 +12,5 @@ class GameSounds : public engine::Component {
   void OnDisable() override;
 
  private:
-  engine::ScopedConnection m_Won, m_Lost, m_Coin;
+  engine::ScopedConnection m_Won, m_Lost, m_Coin, m_Bite, m_Cut;
 };
