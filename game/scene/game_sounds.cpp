@@ -22,8 +22,10 @@ void GameSounds::OnEnable() {
   m_Won = engine::ScopedConnection(GameManagerBase::OnLevelCompleted, [] { Play(engine::AudioSynth::k_Win, 0.9f); });
   m_Lost = engine::ScopedConnection(GameManagerBase::OnLevelFailedNoContinue,
                                     [] { Play(engine::AudioSynth::k_Lose, 0.9f); });
-  m_Bite = engine::ScopedConnection(SlicingSaw::OnBiteStarted, [](const SlicingSaw&) { Play(engine::AudioSynth::k_Hit, 0.5f); });
-  m_Cut = engine::ScopedConnection(SlicingSaw::OnCut, [](const SlicingSaw&) { Play(engine::AudioSynth::k_Slice, 0.8f); });
+  m_Bite = engine::ScopedConnection(SlicingSaw::OnBiteStarted,
+                                    [](const SlicingSaw&) { Play(engine::AudioSynth::k_Hit, 0.5f); });
+  m_Cut = engine::ScopedConnection(SlicingSaw::OnCut,
+                                   [](const SlicingSaw&) { Play(engine::AudioSynth::k_Slice, 0.8f); });
   m_Coin = engine::ScopedConnection(ZandorSDKSlim::Assets::SlotMachine::CoinLerpAnim::OnFinalSettleStarted,
                                     [] { Play(engine::AudioSynth::k_Coin, 0.6f); });
 }
