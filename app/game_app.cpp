@@ -11,6 +11,7 @@
 #include "game/headless/headless_runner.h"
 #include "game/scene/game_setup.h"
 #include "game/scene/main_scene.h"
+#include "sdk/core/game_config.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,8 @@ int RunGameWindowed(const AppOptions& i_Options) {
   world.AddSystem<engine::RenderSystem>(engine::gl::MakeGlRenderBackend());
   engine::AttachWindow(world, window);
   world.AddSystem<engine::DebugOverlay>(window);
+  // The frame counter shows only in a development build with the debug switches on.
+  engine::DebugOverlay::Show(ZandorSDKSlim::GameConfig::Instance()->Debug.ShowFPSCounter());
   RegisterMainScene(world);
   world.Scenes().LoadScene(k_MainSceneName);
   if (i_Options.Autopilot) engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
