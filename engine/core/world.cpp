@@ -343,12 +343,7 @@ void World::DeleteObjects(const std::vector<GameObject*>& i_Objects) {
       if (c.m_Awoken) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
   }
-  auto gone = [](Component* c) { return c->IsDestroying(); };
-  std::erase_if(m_UpdateList, gone);
-  std::erase_if(m_PendingUpdates, gone);
-  std::erase_if(m_StartQueue, gone);
-  std::erase_if(m_BatchQueue, gone);
-  std::erase_if(m_SceneWaitQueue, gone);
+  ForgetDestroyedComponents();
   for (GameObject* go : i_Objects) {
     for (auto& s : m_Systems) s->OnObjectDestroyed(*go);
     Transform& t = go->GetTransform();
@@ -362,6 +357,15 @@ void World::DeleteObjects(const std::vector<GameObject*>& i_Objects) {
     detail::BumpStructureVersion();
     m_HasNullObjects = true;
   }
+}
+
+void World::ForgetDestroyedComponents() {
+  auto gone = [](Component* c) { return c->IsDestroying(); };
+  std::erase_if(m_UpdateList, gone);
+  std::erase_if(m_PendingUpdates, gone);
+  std::erase_if(m_StartQueue, gone);
+  std::erase_if(m_BatchQueue, gone);
+  std::erase_if(m_SceneWaitQueue, gone);
 }
 
 void World::DestroyNow(GameObject* i_Object) {
@@ -411,11 +415,7 @@ void World::ProcessDestroyQueue() {
     }
     if (!objects.empty()) DeleteObjects(objects);
     else {
-      auto gone = [](Component* c) { return c->IsDestroying(); };
-      std::erase_if(m_UpdateList, gone);
-      std::erase_if(m_PendingUpdates, gone);
-      std::erase_if(m_StartQueue, gone);
-      std::erase_if(m_BatchQueue, gone);
+      ForgetDestroyedComponents();
     }
     for (Component* c : components) {
       GameObject& go = c->GetGameObject();

@@ -154,6 +154,8 @@ class World {
   void ProcessDestroyQueue();
   void CollectForDestroy(GameObject& i_Object, std::vector<GameObject*>& o_Order);
   void DeleteObjects(const std::vector<GameObject*>& i_Objects);
+  // Drops components marked for destruction from every list the frame walks.
+  void ForgetDestroyedComponents();
   void CompactObjects();
 
   struct TypeLookup {
