@@ -14,6 +14,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -186,17 +188,28 @@ glm::vec3 Autopilot::ChooseDirection(const PlayerController& i_Self) const {
   wanted = glm::length(wanted) > 1e-4f ? glm::normalize(wanted) : forward;
 
   // Of a ring of headings, the one closest to the wanted one with room to drive.
-  glm::vec3 chosen = wanted;
-  float bestScore = -std::numeric_limits<float>::max();
+  // The room penalty only lowers a score, so headings are probed best-aligned first and the
+  // probing stops once no heading left can beat the best; ties go to the lower index as before.
+  std::array<glm::vec3, k_Directions> candidates;
+  std::array<float, k_Directions> alignment;
+  std::array<int, k_Directions> order;
   for (int i = 0; i < k_Directions; ++i) {
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / k_Directions;
-    const glm::vec3 candidate{std::sin(angle), 0.0f, std::cos(angle)};
-    const float room = FreeDistance(me, candidate);
-    const float score = glm::dot(candidate, wanted) - 2.0f * std::max(0.0f, k_TurnAwayDistance + 1.0f - room);
-    if (score > bestScore) {
+    candidates[i] = {std::sin(angle), 0.0f, std::cos(angle)};
+    alignment[i] = glm::dot(candidates[i], wanted);
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return alignment[a] > alignment[b]; });
+  int chosen = -1;
+  float bestScore = -std::numeric_limits<float>::max();
+  for (const int i : order) {
+    if (chosen >= 0 && (alignment[i] < bestScore || (alignment[i] == bestScore && i > chosen))) break;
+    const float room = FreeDistance(me, candidates[i]);
+    const float score = alignment[i] - 2.0f * std::max(0.0f, k_TurnAwayDistance + 1.0f - room);
+    if (chosen < 0 || score > bestScore || (score == bestScore && i < chosen)) {
       bestScore = score;
-      chosen = candidate;
+      chosen = i;
     }
   }
-  return chosen;
+  return chosen >= 0 ? candidates[chosen] : wanted;
 }
