@@ -33,51 +33,45 @@ Collider* AcceptedCollider(const btCollisionObject* i_Object, int i_ChildIndex, 
   return ((i_LayerMask >> layer) & 1u) ? c : nullptr;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& i_From, const btVector3& i_To, uint32_t i_Mask, bool i_Triggers)
-      : ClosestRayResultCallback(i_From, i_To), Mask(i_Mask), Triggers(i_Triggers) {}
-  bool needsCollision(btBroadphaseProxy* i_Proxy) const override {
-    return Accepts(PhysicsSystem::Impl::ProxyOf(static_cast<const btCollisionObject*>(i_Proxy->m_clientObject)), Mask,
-                   Triggers);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& i_Result, bool i_NormalInWorldSpace) override {
+bool PassesFilter(const btBroadphaseProxy* i_Proxy, uint32_t i_Mask, bool i_Triggers) {
+  return Accepts(PhysicsSystem::Impl::ProxyOf(static_cast<const btCollisionObject*>(i_Proxy->m_clientObject)), i_Mask,
+                 i_Triggers);
+}
+
+const btCollisionObject* HitObject(const btCollisionWorld::LocalRayResult& i_Result) {
+  return i_Result.m_collisionObject;
+}
+const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& i_Result) {
+  return i_Result.m_hitCollisionObject;
+}
+
+// The closest hit of a ray or a sweep among the colliders the layer mask and trigger flag allow.
+template <class TBase, class TResult>
+struct ClosestFilteredCallback : TBase {
+  ClosestFilteredCallback(const btVector3& i_From, const btVector3& i_To, uint32_t i_Mask, bool i_Triggers)
+      : TBase(i_From, i_To), Mask(i_Mask), Triggers(i_Triggers) {}
+  bool needsCollision(btBroadphaseProxy* i_Proxy) const override { return PassesFilter(i_Proxy, Mask, Triggers); }
+  btScalar addSingleResult(TResult& i_Result, bool i_NormalInWorldSpace) override {
     const int child = i_Result.m_localShapeInfo ? i_Result.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = AcceptedCollider(i_Result.m_collisionObject, child, Mask);
-    if (!c) return m_closestHitFraction;
+    Collider* c = AcceptedCollider(HitObject(i_Result), child, Mask);
+    if (!c) return this->m_closestHitFraction;
     Hit = c;
-    return ClosestRayResultCallback::addSingleResult(i_Result, i_NormalInWorldSpace);
+    return TBase::addSingleResult(i_Result, i_NormalInWorldSpace);
   }
   uint32_t Mask;
   bool Triggers;
   Collider* Hit = nullptr;
 };
 
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& i_From, const btVector3& i_To, uint32_t i_Mask, bool i_Triggers)
-      : ClosestConvexResultCallback(i_From, i_To), Mask(i_Mask), Triggers(i_Triggers) {}
-  bool needsCollision(btBroadphaseProxy* i_Proxy) const override {
-    return Accepts(PhysicsSystem::Impl::ProxyOf(static_cast<const btCollisionObject*>(i_Proxy->m_clientObject)), Mask,
-                   Triggers);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& i_Result, bool i_NormalInWorldSpace) override {
-    const int child = i_Result.m_localShapeInfo ? i_Result.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = AcceptedCollider(i_Result.m_hitCollisionObject, child, Mask);
-    if (!c) return m_closestHitFraction;
-    Hit = c;
-    return ClosestConvexResultCallback::addSingleResult(i_Result, i_NormalInWorldSpace);
-  }
-  uint32_t Mask;
-  bool Triggers;
-  Collider* Hit = nullptr;
-};
+using RayCallback =
+    ClosestFilteredCallback<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback =
+    ClosestFilteredCallback<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   OverlapCallback(const btCollisionObject& i_Probe, uint32_t i_Mask, bool i_Triggers, std::vector<Collider*>& o_Results)
       : Probe(i_Probe), Mask(i_Mask), Triggers(i_Triggers), Results(o_Results) {}
-  bool needsCollision(btBroadphaseProxy* i_Proxy) const override {
-    return Accepts(PhysicsSystem::Impl::ProxyOf(static_cast<const btCollisionObject*>(i_Proxy->m_clientObject)), Mask,
-                   Triggers);
-  }
+  bool needsCollision(btBroadphaseProxy* i_Proxy) const override { return PassesFilter(i_Proxy, Mask, Triggers); }
   btScalar addSingleResult(btManifoldPoint& i_Point, const btCollisionObjectWrapper* i_W0, int, int i_Index0,
                            const btCollisionObjectWrapper* i_W1, int, int i_Index1) override {
     if (i_Point.getDistance() > 0) return 0;
