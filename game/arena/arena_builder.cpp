@@ -47,26 +47,42 @@ engine::GameObject* BuildArena(const ArenaDescription& i_Arena, const ArenaMater
   const engine::MeshData tileMesh = engine::MakeBox({tile, k_FloorThickness, tile});
   engine::GameObject* floor = engine::GameObject::Create("Floor", &arena);
   floor->SetTag("Ground");
-  for (int iz = 0; iz < tiles; ++iz) {
-    // Physics: one box per run of solid tiles in a row keeps contacts few and seams flat.
-    int runStart = -1;
-    for (int ix = 0; ix <= tiles; ++ix) {
+  // Physics: solid tiles merged into as few boxes as possible (runs along a row, then equal runs
+  // of neighbouring rows), so a rider rests on one box almost everywhere: fewer contact pairs and
+  // no seams to catch on.
+  struct Run {
+    int X0, X1, Z0, Z1;  // tiles [X0, X1) x [Z0, Z1)
+  };
+  std::vector<Run> open, runs;
+  for (int iz = 0; iz <= tiles; ++iz) {
+    std::vector<Run> row;
+    for (int ix = 0, start = -1; iz < tiles && ix <= tiles; ++ix) {
       const glm::vec2 centre{-half + (static_cast<float>(ix) + 0.5f) * tile, -half + (static_cast<float>(iz) + 0.5f) * tile};
       const bool solid = ix < tiles && !i_Arena.IsHole(centre);
       if (solid) {
         const glm::mat4 at = glm::translate(glm::mat4(1.0f), {centre.x, k_ArenaFloorTop - k_FloorThickness / 2, centre.y});
         ((ix + iz) % 2 == 0 ? floorA : floorB).Append(tileMesh, at);
-        if (runStart < 0) runStart = ix;
-        continue;
-      }
-      if (runStart >= 0) {
-        const float x0 = -half + static_cast<float>(runStart) * tile, x1 = -half + static_cast<float>(ix) * tile;
-        const float z = -half + (static_cast<float>(iz) + 0.5f) * tile;
-        MakeStaticBox("FloorRun", "Ground", {(x0 + x1) / 2, k_ArenaFloorTop - k_FloorThickness / 2, z},
-                      {x1 - x0, k_FloorThickness, tile}, floor->GetTransform());
-        runStart = -1;
+        if (start < 0) start = ix;
+      } else if (start >= 0) {
+        row.push_back({start, ix, iz, iz + 1});
+        start = -1;
       }
     }
+    for (Run& run : row)
+      for (Run& above : open)
+        if (above.X0 == run.X0 && above.X1 == run.X1 && above.Z1 == iz) {
+          run.Z0 = above.Z0;
+          above.Z1 = -1;  // continued by this row
+        }
+    for (const Run& above : open)
+      if (above.Z1 >= 0) runs.push_back(above);
+    open = std::move(row);
+  }
+  for (const Run& run : runs) {
+    const float x0 = -half + static_cast<float>(run.X0) * tile, x1 = -half + static_cast<float>(run.X1) * tile;
+    const float z0 = -half + static_cast<float>(run.Z0) * tile, z1 = -half + static_cast<float>(run.Z1) * tile;
+    MakeStaticBox("FloorRun", "Ground", {(x0 + x1) / 2, k_ArenaFloorTop - k_FloorThickness / 2, (z0 + z1) / 2},
+                  {x1 - x0, k_FloorThickness, z1 - z0}, floor->GetTransform());
   }
   AddMesh(*floor, std::move(floorA), i_Materials.GroundA, "FloorA");
   engine::GameObject* floorOther = engine::GameObject::Create("FloorB", &floor->GetTransform());

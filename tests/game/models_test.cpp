@@ -5,6 +5,8 @@
 #include "tests/game/arena_fixture.h"
 
 #include "engine/anim/stick_figure_rig.h"
+#include "engine/physics/physics.h"
+#include "game/arena/arena_builder.h"
 #include "engine/physics/joint.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
@@ -425,6 +427,35 @@ TEST_F(ModelsTest, EveryEnvironmentSurroundsTheArenaAndKeepsOutOfIt) {
     EXPECT_LE(Below<engine::MeshRenderer>(*environment).size(), 4u) << "a few draws, not one per tree";
   }
   EXPECT_EQ(BuildEnvironment("Moon", &Root()), nullptr);
+}
+
+TEST_F(ModelsTest, TheArenaFloorIsSolidExceptOverItsHolesInAFewBoxes) {
+  ArenaDescription arena;
+  arena.HalfSize = 10.0f;
+  arena.TileSize = 2.0f;
+  arena.Holes = {{{-6.0f, -6.0f}, {-2.0f, -2.0f}}, {{4.0f, 0.0f}, {6.0f, 8.0f}}};
+  engine::GameObject* built = BuildArena(arena, {}, &Root());
+  Arena.Steps(1);
+  size_t floorBoxes = 0;
+  for (engine::BoxCollider* box : Below<engine::BoxCollider>(*built))
+    if (box->GetGameObject().CompareTag("Ground")) ++floorBoxes;
+  EXPECT_LE(floorBoxes, 7u) << "runs merged across rows, not one box per row or tile";
+  // Straight down over every tile centre: the floor, or through a hole to the catch floor.
+  for (float x = -9.0f; x < 10.0f; x += 2.0f)
+    for (float z = -9.0f; z < 10.0f; z += 2.0f) {
+      engine::RaycastHit hit;
+      ASSERT_TRUE(engine::Physics::Raycast({x, 2.0f, z}, {0.0f, -1.0f, 0.0f}, 20.0f, hit)) << x << ", " << z;
+      EXPECT_EQ(hit.GetGameObject()->Tag(), arena.IsHole({x, z}) ? "Out" : "Ground") << x << ", " << z;
+      if (!arena.IsHole({x, z})) {
+        EXPECT_NEAR(hit.Point.y, k_ArenaFloorTop, 1e-3f) << "one flat top";
+      }
+    }
+  engine::GameObject* plain = BuildArena(ArenaDescription{}, {}, &Root());
+  Arena.Steps(1);
+  floorBoxes = 0;
+  for (engine::BoxCollider* box : Below<engine::BoxCollider>(*plain))
+    if (box->GetGameObject().CompareTag("Ground")) ++floorBoxes;
+  EXPECT_EQ(floorBoxes, 1u) << "a floor without holes is one box";
 }
 
 TEST_F(ModelsTest, TheEnvironmentsAreTemplatesByName) {
