@@ -11,6 +11,14 @@
 
 namespace engine {
 
+std::vector<Camera*>& Camera::Registry() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+Camera::Camera() { Registry().push_back(this); }
+Camera::~Camera() { std::erase(Registry(), this); }
+
 int Camera::PixelWidth() const { return TargetTexture ? TargetTexture->Width() : Screen::Width(); }
 int Camera::PixelHeight() const { return TargetTexture ? TargetTexture->Height() : Screen::Height(); }
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight())); }
@@ -83,8 +91,10 @@ std::vector<Camera*> Camera::AllCameras(World& i_World) {
 Camera* Camera::Main() {
   World* world = World::CurrentOrNull();
   if (!world) return nullptr;
-  for (Camera* c : world->FindObjectsOfType<Camera>())
-    if (c->IsActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+  for (Camera* c : Registry())
+    if (c->IsActiveAndEnabled() && !c->GetGameObject().IsDestroying() && &c->GetGameObject().GetWorld() == world &&
+        c->CompareTag("MainCamera"))
+      return c;
   return nullptr;
 }
 

@@ -18,6 +18,10 @@ enum class eCameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
  public:
+  Camera();
+  ~Camera() override;
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
 
   float FieldOfView = 60.0f;    // vertical, degrees
   float NearClipPlane = 0.3f;   // unit: m
@@ -54,6 +58,11 @@ class Camera : public Component {
   // Enabled cameras of the current world (or of i_World), in drawing order (depth, then creation).
   static std::vector<Camera*> AllCameras();
   static std::vector<Camera*> AllCameras(World& i_World);
+
+ private:
+  // Every camera alive, in creation order: Main() is asked every frame by many interface
+  // objects and must not walk the scene.
+  static std::vector<Camera*>& Registry();
 };
 
 }  // namespace engine

@@ -84,6 +84,14 @@ TEST_F(CameraTest, PixelSizeFollowsTheTargetAndMainNeedsTheTag) {
   tagged->SetEnabled(true);
   main->SetActive(false);
   EXPECT_EQ(Camera::Main(), nullptr);
+  main->SetActive(true);
+  ASSERT_EQ(Camera::Main(), tagged);
+  GameObject::Destroy(main);
+  EXPECT_EQ(Camera::Main(), nullptr) << "going this frame";
+  GameObject* second = GameObject::Create("Second");
+  second->SetTag("MainCamera");
+  Camera* next = second->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(), next);
 }
 
 }  // namespace
