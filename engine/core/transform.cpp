@@ -43,13 +43,7 @@ glm::vec3 EulerFromQuat(const glm::quat& i_Rotation) {
 Transform::Transform() { SetName("Transform"); }
 
 void Transform::MarkDirty() {
-  // A dirty subtree is already marked below; the walk stops there.
-  if (m_Dirty) {
-    ++m_WorldVersion;
-    OnTransformChanged();
-    for (Transform* child : m_Children) child->MarkDirty();
-    return;
-  }
+  // Every descendant is told, dirty or not: its world version and interface layout follow.
   m_Dirty = true;
   ++m_WorldVersion;
   OnTransformChanged();
@@ -100,8 +94,10 @@ void Transform::SetRotation(const glm::quat& i_Rotation) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& i_Position, const glm::quat& i_Rotation) {
-  SetPosition(i_Position);
-  SetRotation(i_Rotation);
+  // One walk of the subtree instead of two: physics writes every moving body this way each step.
+  m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(i_Position) : i_Position;
+  m_LocalRotation = glm::normalize(m_Parent ? glm::inverse(m_Parent->Rotation()) * i_Rotation : i_Rotation);
+  MarkDirty();
 }
 
 glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
