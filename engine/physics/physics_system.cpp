@@ -59,6 +59,10 @@ int DepthOf(const Transform& i_Transform) {
 
 constexpr int k_AllGroups = -1;
 constexpr float k_Friction = 0.6f;
+// Under both for Bullet's deactivation time, a body sleeps. A ragdoll at rest on the floor
+// keeps twitching at its joint limits well above 0.2 rad/s, so the angular bound is looser.
+constexpr float k_SleepLinear = 0.2f;   // unit: m/s
+constexpr float k_SleepAngular = 1.0f;  // unit: rad/s
 
 const char* HookName(eContactEvent i_Kind, bool i_Trigger) {
   switch (i_Kind) {
@@ -415,7 +419,7 @@ void PhysicsSystem::Impl::BuildBody(Rigidbody& b) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_friction = k_Friction;
     b.m_Body = std::make_unique<btRigidBody>(info);
-    b.m_Body->setSleepingThresholds(0.2f, 0.2f);
+    b.m_Body->setSleepingThresholds(k_SleepLinear, k_SleepAngular);
   } else {
     b.m_Body->setCollisionShape(shape);
   }
