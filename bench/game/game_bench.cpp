@@ -61,13 +61,13 @@ struct Game {
   GameSetup Setup;
   engine::World World{engine::WorldOptions{true, k_Frame}};
 
-  Game(const char* i_Data, LevelDescription i_Level, bool i_Autopilot)
+  Game(const char* i_Data, LevelDescription i_Level, bool i_Autopilot, uint32_t i_Seed = 1)
       : Setup(GameSetupOptions{Content(), FreshData(i_Data), true}) {
     const std::string first = ZandorSDKSlim::GameConfig::Instance()->Levels.Levels.front();
     ZandorSDKSlim::TemplateLibrary::Register(first, [level = std::move(i_Level)](engine::Transform* i_Parent) {
       return BuildLevel(level, i_Parent);
     });
-    engine::Random::InitState(1);
+    engine::Random::InitState(i_Seed);
     GameSetup::AddSystems(World);
     World.AddSystem<engine::RenderSystem>();
     RegisterMainScene(World);
@@ -78,8 +78,11 @@ struct Game {
 
 void BM_HeadlessLevel(benchmark::State& i_State) {
   double gameSeconds = 0.0, wallSeconds = 0.0;
+  uint32_t seed = 0;
   for (auto _ : i_State) {
-    Game game("sa_bench_level", StandardLevel(7), true);
+    // A fight is chaotic: one seed's level may be over in seconds, another's take a minute.
+    // Several seeds give a figure that a small change elsewhere does not swing.
+    Game game("sa_bench_level", StandardLevel(7), true, ++seed);
     bool over = false;
     engine::ScopedConnection won(ZandorSDKSlim::GameManagerBase::OnLevelCompleted, [&] { over = true; });
     engine::ScopedConnection lost(ZandorSDKSlim::GameManagerBase::OnLevelFailedNoContinue, [&] { over = true; });
@@ -95,24 +98,32 @@ void BM_HeadlessLevel(benchmark::State& i_State) {
   i_State.counters["game_seconds"] = gameSeconds / static_cast<double>(i_State.iterations());
   i_State.counters["realtime_factor"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
 }
-BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 
 void BM_ArenaStep(benchmark::State& i_State) {
   const int riders = static_cast<int>(i_State.range(0));
   LevelDescription level = StandardLevel(riders - 1);
   level.Props.clear();
+  // The floor grows with the crowd, so every rider has the standard level's room: what grows
+  // is the number of riders, not how often each one meets another.
+  level.Arena.HalfSize = 11.0f * std::sqrt(static_cast<float>(riders) / 8.0f);
   Game game("sa_bench_step", level, false);
+  // Saws that bite but do no harm: every step of the run has all its riders driving and
+  // fighting, instead of a crowd that thins out into ragdolls.
+  auto& gamePlay = ZandorSDKSlim::GameConfig::Instance()->GamePlay;
+  gamePlay.PlayerDamage = gamePlay.BotDamage = gamePlay.PlayerDamageCombo = 0.0f;
   // One frame is one physics step.
   game.World.GetTime().FixedDeltaTime = 0.02f;
   game.World.RunFrame(0.02f);
   auto* manager = ZandorSDKSlim::GameManager::Instance();
-  // Riders on a grid 2 m apart, so a hundred of them fit the floor without overlapping.
+  // Riders on an even grid over the floor.
   const auto& players = manager->Players();
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(players.size()))));
+  const float half = level.Arena.HalfSize - 1.0f;
   for (size_t i = 0; i < players.size(); ++i) {
-    const float x = -10.0f + 20.0f * static_cast<float>(i % side) / static_cast<float>(std::max(1, side - 1));
-    const float z = -10.0f + 20.0f * static_cast<float>(i / side) / static_cast<float>(std::max(1, side - 1));
-    players[i]->GetTransform().SetPosition({x, 0.05f, z});
+    const float u = static_cast<float>(i % side) / static_cast<float>(std::max(1, side - 1));
+    const float v = static_cast<float>(i / side) / static_cast<float>(std::max(1, side - 1));
+    players[i]->GetTransform().SetPosition({half * (2.0f * u - 1.0f), 0.05f, half * (2.0f * v - 1.0f)});
   }
   manager->LevelStarted();
   for (int i = 0; i < 10; ++i) game.World.RunFrame(0.02f);
@@ -124,7 +135,37 @@ void BM_ArenaStep(benchmark::State& i_State) {
   i_State.counters["us_per_rider"] = benchmark::Counter(static_cast<double>(i_State.iterations()) * riders,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ArenaStep)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
+// The same 10 s of fight for every crowd size.
+BENCHMARK(BM_ArenaStep)->Arg(8)->Arg(32)->Arg(128)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// The dearest thing in a fight: thrown riders. One step of an arena where all the bots have
+// just been cut and fly off as ragdolls, over the 7 s they are simulated.
+void BM_RagdollStep(benchmark::State& i_State) {
+  const int bots = static_cast<int>(i_State.range(0));
+  double stepSeconds = 0.0;
+  int64_t steps = 0;
+  for (auto _ : i_State) {
+    LevelDescription level = StandardLevel(bots);
+    level.Props.clear();
+    Game game("sa_bench_ragdoll", level, false);
+    game.World.GetTime().FixedDeltaTime = 0.02f;
+    game.World.RunFrame(0.02f);
+    auto* manager = ZandorSDKSlim::GameManager::Instance();
+    manager->LevelStarted();
+    game.World.RunFrame(0.02f);
+    for (const auto& rider : manager->Players())
+      if (rider && rider->IsBot) rider->GotCut();
+    const double start = ThreadSeconds();
+    for (int i = 0; i < 350; ++i) game.World.RunFrame(0.02f);
+    const double seconds = ThreadSeconds() - start;
+    stepSeconds += seconds;
+    steps += 350;
+    i_State.SetIterationTime(seconds);
+  }
+  i_State.counters["us_per_step"] = 1e6 * stepSeconds / static_cast<double>(steps);
+  i_State.counters["us_per_ragdoll_step"] = 1e6 * stepSeconds / static_cast<double>(steps) / bots;
+}
+BENCHMARK(BM_RagdollStep)->Arg(1)->Arg(7)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
