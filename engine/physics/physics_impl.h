@@ -15,6 +15,7 @@
 // - Adding and rebuilding are deferred to Flush() (before a step or a query) so that a
 //   component's settings can be changed freely right after it is added; removal is
 //   immediate, and a removed collider's announced pairs get their Exit at once.
+#include "engine/physics/capsule_box_collision.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_system.h"
@@ -126,6 +127,7 @@ struct PhysicsSystem::Impl {
   }
 
   btDefaultCollisionConfiguration Config;
+  physics_detail::CapsuleBoxAlgorithm::CreateFunc CapsuleBox, BoxCapsule;  // registered with the dispatcher
   btCollisionDispatcher Dispatcher{&Config};
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;

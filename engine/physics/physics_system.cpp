@@ -103,6 +103,10 @@ PhysicsSystem::Impl::Impl() {
   std::fill(std::begin(CollideMask), std::end(CollideMask), 0xFFFFFFFFu);
   Filter.CollideMask = CollideMask;
   DynamicsWorld.getPairCache()->setOverlapFilterCallback(&Filter);
+  // Riders and limbs on floors and props: closed-form contacts instead of the general test.
+  BoxCapsule.m_swapped = true;
+  Dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &CapsuleBox);
+  Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &BoxCapsule);
   // Static and sleeping objects keep their boxes; moved ones are updated one by one.
   DynamicsWorld.setForceUpdateAllAabbs(false);
   DynamicsWorld.setGravity(physics_detail::ToBt(Gravity));
