@@ -5,6 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 Joint::Joint() = default;
@@ -50,6 +52,11 @@ void Joint::SetAxis(const glm::vec3& i_Axis) {
 
 void Joint::SetEnableCollision(bool i_Enable) {
   m_EnableCollision = i_Enable;
+  Changed();
+}
+
+void Joint::SetSolverIterations(int i_Iterations) {
+  m_SolverIterations = std::max(0, i_Iterations);
   Changed();
 }
 

@@ -32,6 +32,10 @@ class Joint : public Component {
   // Whether the two joined bodies collide with each other; default false.
   bool EnableCollision() const { return m_EnableCollision; }
   void SetEnableCollision(bool i_Enable);
+  // Solver passes spent on this joint each step; 0 (default) takes the world's. Fewer make a
+  // joint softer under load and cheaper.
+  int SolverIterations() const { return m_SolverIterations; }
+  void SetSolverIterations(int i_Iterations);
   bool IsBuilt() const { return m_Constraint != nullptr; }
 
   void OnEnable() override;
@@ -53,6 +57,7 @@ class Joint : public Component {
   glm::vec3 m_Anchor{0.0f};
   glm::vec3 m_Axis{1.0f, 0.0f, 0.0f};
   bool m_EnableCollision = false;
+  int m_SolverIterations = 0;
 
   // ---- Internal state kept by PhysicsSystem ----
   PhysicsSystem* m_System = nullptr;

@@ -553,6 +553,7 @@ void PhysicsSystem::Impl::BuildJoints() {
     btRigidBody& bodyB = other ? *other->m_Body : btTypedConstraint::getFixedBody();
     j->m_Constraint = j->MakeConstraint(*a->m_Body, bodyB, engine::ToBt(bulletA), engine::ToBt(bulletB));
     if (!j->m_Constraint) continue;
+    if (j->m_SolverIterations > 0) j->m_Constraint->setOverrideNumSolverIterations(j->m_SolverIterations);
     DynamicsWorld.addConstraint(j->m_Constraint.get(), !j->m_EnableCollision);
     if (!j->m_EnableCollision && other) {
       // A contact found before the joint existed would otherwise linger.

@@ -212,9 +212,14 @@ void AddCapsule(engine::Transform& i_Bone, float i_Radius, float i_Length, float
   capsule->SetCenter({0.0f, i_Direction * i_Length * 0.5f, 0.0f});
 }
 
+// A thrown rider is looked at, not leaned on: a few solver passes hold its joints, at a third
+// less of the cost of a thrown rider's step than the world's ten.
+constexpr int k_LimbJointIterations = 5;
+
 void AddConeTwist(engine::Transform& i_Bone, engine::Rigidbody* i_Parent, const glm::vec3& i_Axis, float i_Swing1,
                   float i_Swing2, float i_Twist) {
   auto* joint = i_Bone.GetGameObject().AddComponent<engine::ConeTwistJoint>();
+  joint->SetSolverIterations(k_LimbJointIterations);
   joint->SetConnectedBody(i_Parent);
   joint->SetAxis(i_Axis);
   joint->SetLimits(i_Swing1, i_Swing2, i_Twist);
@@ -222,6 +227,7 @@ void AddConeTwist(engine::Transform& i_Bone, engine::Rigidbody* i_Parent, const 
 
 void AddHinge(engine::Transform& i_Bone, engine::Rigidbody* i_Parent, float i_Min, float i_Max) {
   auto* joint = i_Bone.GetGameObject().AddComponent<engine::HingeJoint>();
+  joint->SetSolverIterations(k_LimbJointIterations);
   joint->SetConnectedBody(i_Parent);
   joint->SetAxis({1.0f, 0.0f, 0.0f});
   joint->SetLimits(i_Min, i_Max);

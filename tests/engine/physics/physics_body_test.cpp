@@ -295,7 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 0.5f + 0.01f}),
     [](const auto& i_Info) { return std::string(i_Info.param.Name); });
 
-TEST(Joints, HingeHoldsItsAnchorWithinLimitsAndConeTwistHoldsItsAnchor) {
+// With the world's solver passes, and with the few a ragdoll's joints get.
+class Joints : public ::testing::TestWithParam<int> {};
+
+TEST_P(Joints, HingeHoldsItsAnchorWithinLimitsAndConeTwistHoldsItsAnchor) {
   PhysicsTestWorld w;
   // A fixed post and two links: a hinge about Z limited to ±30°, then a cone-twist joint.
   GameObject* post = w.CreateBox("Post", {0, 5, 0}, {0.2f, 0.2f, 0.2f}, eMotion::Kinematic);
@@ -311,6 +314,8 @@ TEST(Joints, HingeHoldsItsAnchorWithinLimitsAndConeTwistHoldsItsAnchor) {
   cone->SetAnchor({-1, 0, 0});
   cone->SetAxis({1, 0, 0});
   cone->SetLimits(45, 45, 20);
+  hinge->SetSolverIterations(GetParam());
+  cone->SetSolverIterations(GetParam());
   auto upperLog = Record(*upper);
 
   w.Simulate(2.0f);
@@ -337,6 +342,8 @@ TEST(Joints, HingeHoldsItsAnchorWithinLimitsAndConeTwistHoldsItsAnchor) {
   w.Simulate(1.0f);
   ExpectNear(l.TransformPoint({-1, 0, 0}), u.TransformPoint({1, 0, 0}), 0.05f, "cone anchor after thaw");
 }
+
+INSTANTIATE_TEST_SUITE_P(SolverIterations, Joints, ::testing::Values(0, 5));
 
 }  // namespace
 }  // namespace engine::testing
