@@ -42,12 +42,32 @@ glm::vec3 EulerFromQuat(const glm::quat& i_Rotation) {
 
 Transform::Transform() { SetName("Transform"); }
 
+namespace {
+// Stamps of local changes, rising across all transforms (the main thread's only).
+uint64_t g_ChangeStamp = 1;
+}  // namespace
+
 void Transform::MarkDirty() {
-  // Every descendant is told, dirty or not: its world version and interface layout follow.
+  m_ChangeStamp = ++g_ChangeStamp;
+  MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
   m_Dirty = true;
-  ++m_WorldVersion;
   OnTransformChanged();
-  for (Transform* child : m_Children) child->MarkDirty();
+  // A dirty child's whole subtree is dirty already: a matrix is only worked out after its
+  // parent's, so nothing below a dirty transform can be clean. Moving a rider three times a
+  // step then walks its parts once.
+  for (Transform* child : m_Children)
+    if (!child->m_Dirty) child->MarkSubtreeDirty();
+}
+
+uint64_t Transform::WorldVersion() const {
+  // The latest change of this transform or of any above it: it moves whenever the world
+  // matrix may have, and never comes back to a value seen before.
+  uint64_t version = m_ChangeStamp;
+  for (const Transform* t = m_Parent; t; t = t->m_Parent) version = std::max(version, t->m_ChangeStamp);
+  return version;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& i_Position) {

@@ -73,7 +73,7 @@ class Transform : public Component {
   Transform* FindDeepChild(std::string_view i_Name) const;
 
   // Bumped whenever this transform's world matrix may have changed (own or an ancestor's move).
-  uint64_t WorldVersion() const { return m_WorldVersion; }
+  uint64_t WorldVersion() const;
 
  protected:
   // Lets subclasses (rectangles of the interface) react to any change of their world pose.
@@ -81,6 +81,7 @@ class Transform : public Component {
   void MarkDirty();
 
  private:
+  void MarkSubtreeDirty();
   friend class GameObject;
   friend class World;
   friend class Scene;
@@ -94,7 +95,7 @@ class Transform : public Component {
   mutable glm::mat4 m_LocalToWorld{1.0f};
   mutable glm::quat m_WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};  // valid with m_LocalToWorld
   mutable bool m_Dirty = true;
-  uint64_t m_WorldVersion = 1;
+  uint64_t m_ChangeStamp = 1;  // when this transform's own pose or parent last changed
 };
 
 // Euler helpers in the engine's convention (degrees, Z then X then Y).

@@ -51,6 +51,44 @@ TEST(Transform, ReparentKeepsWorldPoseOrLocalValues) {
   EXPECT_EQ(c.Parent(), &b);
 }
 
+// Moves only mark what they must: a grandchild read after several moves of its ancestors,
+// some of them read in between and some not, is where they put it; its world version moves
+// with every change above it and with nothing else.
+TEST(Transform, DescendantsFollowEveryMoveAndTheirVersionTellsWhen) {
+  TestWorld world;
+  Transform& root = GameObject::Create("root")->GetTransform();
+  Transform& middle = GameObject::Create("middle", &root)->GetTransform();
+  Transform& leaf = GameObject::Create("leaf", &middle)->GetTransform();
+  Transform& other = GameObject::Create("other")->GetTransform();
+  middle.SetLocalPosition({0, 1, 0});
+  leaf.SetLocalPosition({0, 0, 1});
+  ExpectNear(leaf.Position(), {0, 1, 1});
+
+  const uint64_t seen = leaf.WorldVersion();
+  EXPECT_EQ(leaf.WorldVersion(), seen) << "reading changes nothing";
+  other.SetPosition({3, 3, 3});
+  EXPECT_EQ(leaf.WorldVersion(), seen) << "a stranger's move";
+
+  root.SetPosition({5, 0, 0});
+  EXPECT_NE(leaf.WorldVersion(), seen);
+  ExpectNear(middle.Position(), {5, 1, 0});  // the middle is worked out, the leaf is not
+  root.SetPosition({7, 0, 0});
+  root.SetLocalEulerAngles({0, 90, 0});
+  middle.SetLocalPosition({0, 2, 0});
+  ExpectNear(leaf.Position(), {8, 2, 0});
+
+  const uint64_t before = leaf.WorldVersion();
+  leaf.SetParent(&other, true);
+  EXPECT_NE(leaf.WorldVersion(), before) << "a new parent";
+  ExpectNear(leaf.Position(), {8, 2, 0});
+  const uint64_t moved = leaf.WorldVersion();
+  root.SetPosition({0, 0, 0});
+  EXPECT_EQ(leaf.WorldVersion(), moved) << "its old parents no longer matter";
+  other.SetPosition({4, 3, 3});
+  EXPECT_NE(leaf.WorldVersion(), moved);
+  ExpectNear(leaf.Position(), {9, 2, 0});
+}
+
 TEST(Transform, SiblingIndexOrdersChildren) {
   TestWorld world;
   Transform& p = GameObject::Create("p")->GetTransform();
