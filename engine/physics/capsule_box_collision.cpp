@@ -75,8 +75,13 @@ CapsuleBoxContacts CapsuleAgainstBox(const btVector3& a, const btVector3& b, btS
   contacts.Points[contacts.Count++] = SphereAgainstBox(a, i_Radius, i_Box, i_BoxPose);
   if ((b - a).length2() > SIMD_EPSILON) {
     contacts.Points[contacts.Count++] = SphereAgainstBox(b, i_Radius, i_Box, i_BoxPose);
-    if (t > btScalar(0.02) && t < btScalar(0.98))
-      contacts.Points[contacts.Count++] = SphereAgainstBox(a.lerp(b, t), i_Radius, i_Box, i_BoxPose);
+    // The nearest point between the ends counts only when it is nearer than both: a capsule
+    // lying on a face is held by its ends, and a third point would only add solver work.
+    if (t > btScalar(0.02) && t < btScalar(0.98)) {
+      const SphereBoxContact middle = SphereAgainstBox(a.lerp(b, t), i_Radius, i_Box, i_BoxPose);
+      const btScalar ends = std::min(contacts.Points[0].Gap, contacts.Points[1].Gap);
+      if (middle.Gap < ends - btScalar(1e-3)) contacts.Points[contacts.Count++] = middle;
+    }
   }
   return contacts;
 }

@@ -92,15 +92,23 @@ TEST(CapsuleBoxTest, ASphereInsideTheBoxLeavesThroughTheNearestFace) {
   EXPECT_NEAR(c.Gap, -0.3f, 1e-6f) << "0.1 inside the face plus the radius";
 }
 
-TEST(CapsuleBoxTest, ALyingCapsuleTouchesWithBothEnds) {
+TEST(CapsuleBoxTest, ALyingCapsuleTouchesWithBothEndsAndAcrossARidgeWithItsMiddle) {
   const btBoxShape box(btVector3(5.0f, 0.5f, 5.0f));
   const CapsuleBoxContacts contacts =
       CapsuleAgainstBox(btVector3(-0.5f, 0.7f, 0.0f), btVector3(0.5f, 0.7f, 0.0f), 0.2f, box, btTransform::getIdentity());
-  ASSERT_GE(contacts.Count, 2);
+  ASSERT_EQ(contacts.Count, 2) << "held by its ends";
   EXPECT_NEAR(contacts.Points[0].Gap, 0.0f, 1e-5f);
   EXPECT_NEAR(contacts.Points[1].Gap, 0.0f, 1e-5f);
   EXPECT_NEAR(contacts.Points[0].PointOnBox.x(), -0.5f, 1e-5f);
   EXPECT_NEAR(contacts.Points[1].PointOnBox.x(), 0.5f, 1e-5f);
+
+  // Across a narrow ridge it rests on its middle.
+  const btBoxShape ridge(btVector3(0.1f, 0.5f, 5.0f));
+  const CapsuleBoxContacts across =
+      CapsuleAgainstBox(btVector3(-1.0f, 0.7f, 0.0f), btVector3(1.0f, 0.7f, 0.0f), 0.2f, ridge, btTransform::getIdentity());
+  ASSERT_EQ(across.Count, 3);
+  EXPECT_NEAR(across.Points[2].Gap, 0.0f, 1e-5f);
+  EXPECT_NEAR(across.Points[2].Normal.y(), 1.0f, 1e-5f);
 }
 
 // Through the whole engine: a capsule dropped on a box floor, lying and standing, comes to rest
