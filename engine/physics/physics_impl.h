@@ -103,6 +103,8 @@ struct PhysicsSystem::Impl {
   void BuildJoints();
   void DropJoints(const Rigidbody& i_Body);
   void Readd(btCollisionObject& i_Object);
+  // Bodies asleep against i_Object wake: it is going, moving or changing what it meets.
+  void WakeTouching(const btCollisionObject& i_Object);
   void RefreshLayers(int i_LayerA, int i_LayerB);
 
   // The step.

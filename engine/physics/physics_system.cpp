@@ -59,10 +59,12 @@ int DepthOf(const Transform& i_Transform) {
 
 constexpr int k_AllGroups = -1;
 constexpr float k_Friction = 0.6f;
-// Under both for Bullet's deactivation time, a body sleeps. A ragdoll at rest on the floor
-// keeps twitching at its joint limits well above 0.2 rad/s, so the angular bound is looser.
+// Under both for half a second, a body sleeps. A ragdoll at rest on the floor keeps twitching
+// at its joint limits well above 0.2 rad/s, so the angular bound is looser; Bullet's own wait
+// of two seconds kept every thrown rider awake for most of the time it is simulated.
 constexpr float k_SleepLinear = 0.2f;   // unit: m/s
 constexpr float k_SleepAngular = 1.0f;  // unit: rad/s
+constexpr float k_SleepAfter = 0.5f;    // unit: s
 
 const char* HookName(eContactEvent i_Kind, bool i_Trigger) {
   switch (i_Kind) {
@@ -110,6 +112,7 @@ PhysicsSystem::Impl::Impl() {
   // Static and sleeping objects keep their boxes; moved ones are updated one by one.
   DynamicsWorld.setForceUpdateAllAabbs(false);
   DynamicsWorld.setGravity(physics_detail::ToBt(Gravity));
+  gDeactivationTime = k_SleepAfter;  // Bullet keeps it process-wide; every world sets the same
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -345,8 +348,21 @@ void PhysicsSystem::Impl::BuildStandalone(Collider& c) {
   Standalone.push_back(&c);
 }
 
+void PhysicsSystem::Impl::WakeTouching(const btCollisionObject& i_Object) {
+  const int count = Dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = Dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == &i_Object   ? m->getBody1()
+                                     : m->getBody1() == &i_Object ? m->getBody0()
+                                                                  : nullptr;
+    if (other && !other->isStaticOrKinematicObject() && !other->isActive())
+      const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
 void PhysicsSystem::Impl::RemoveStandalone(Collider& c) {
   if (!c.m_Object) return;
+  WakeTouching(*c.m_Object);
   DynamicsWorld.removeCollisionObject(c.m_Object.get());
   c.m_Object.reset();
   c.m_InWorld = false;
@@ -356,6 +372,7 @@ void PhysicsSystem::Impl::RemoveStandalone(Collider& c) {
 void PhysicsSystem::Impl::RemoveBody(Rigidbody& b) {
   if (!b.m_InWorld) return;
   DropJoints(b);
+  WakeTouching(*b.m_Body);
   DynamicsWorld.removeRigidBody(b.m_Body.get());
   b.m_Body->setCollisionShape(&EmptyShape);
   for (Collider* c : b.m_Attached) {
@@ -566,7 +583,10 @@ void PhysicsSystem::Impl::BuildJoints() {
 }
 
 void PhysicsSystem::Impl::Readd(btCollisionObject& o) {
-  // Re-entering the broadphase re-runs the pair filter against everything around.
+  // Re-entering the broadphase re-runs the pair filter against everything around; what rested
+  // on it may have lost its support.
+  WakeTouching(o);
+  if (!o.isStaticOrKinematicObject()) o.activate(true);
   if (auto* body = btRigidBody::upcast(&o)) {
     DynamicsWorld.removeRigidBody(body);
     DynamicsWorld.addRigidBody(body, k_AllGroups, k_AllGroups);
@@ -677,7 +697,10 @@ void PhysicsSystem::Impl::PushPoses() {
     }
     o.setWorldTransform(engine::ToBt(ColliderPose(*c)));
     o.setInterpolationWorldTransform(o.getWorldTransform());
-    if (!c->m_IsTrigger) DynamicsWorld.updateSingleAabb(&o);  // triggers stay active and update in the step
+    if (!c->m_IsTrigger) {
+      WakeTouching(o);  // a moved static collider no longer holds what slept on it
+      DynamicsWorld.updateSingleAabb(&o);  // triggers stay active and update in the step
+    }
   }
   Flush();
 }
@@ -910,7 +933,10 @@ glm::vec3 PhysicsSystem::Gravity() const { return m->Gravity; }
 void PhysicsSystem::SetGravity(const glm::vec3& i_Gravity) {
   m->Gravity = i_Gravity;
   m->DynamicsWorld.setGravity(physics_detail::ToBt(i_Gravity));
-  for (Rigidbody* b : m->Bodies) b->ApplySettings();
+  for (Rigidbody* b : m->Bodies) {
+    b->ApplySettings();
+    if (!b->m_IsKinematic) b->m_Body->activate(true);  // a sleeper would not feel the new pull
+  }
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int i_LayerA, int i_LayerB, bool i_Ignore) {

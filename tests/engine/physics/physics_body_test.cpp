@@ -42,6 +42,33 @@ TEST(Rigidbody, FallsUnderSettableGravityAndRestsOnTheFloor) {
   EXPECT_GT(crate->GetTransform().Position().y, 1.0f) << "gravity turned upward lifts a resting body";
 }
 
+// A body asleep on something wakes when that support goes, moves, or stops meeting it.
+class SleeperLosesItsSupport : public ::testing::TestWithParam<int> {};
+
+TEST_P(SleeperLosesItsSupport, AndFalls) {
+  PhysicsTestWorld w;
+  GameObject* floor = w.CreateFloor();
+  GameObject* crate = w.CreateBox("Crate", {0, 0.5f, 0}, {1, 1, 1}, eMotion::Dynamic);
+  w.Simulate(2.0f);
+  ASSERT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping()) << "settled";
+  switch (GetParam()) {
+    case 0:
+      GameObject::Destroy(floor);
+      break;
+    case 1:
+      floor->GetTransform().SetPosition({0, -10, 0});
+      break;
+    case 2:
+      floor->SetLayer(3);
+      w.Physics().IgnoreLayerCollision(0, 3, true);
+      break;
+  }
+  w.Simulate(0.5f);
+  EXPECT_LT(crate->GetTransform().Position().y, -0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removed_Moved_Ignored, SleeperLosesItsSupport, ::testing::Values(0, 1, 2));
+
 TEST(Rigidbody, KinematicSwitchKeepsThePose) {
   PhysicsTestWorld w;
   GameObject* crate = w.CreateBox("Crate", {0, 10, 0}, {1, 1, 1}, eMotion::Dynamic);
