@@ -15,6 +15,7 @@
 // - Adding and rebuilding are deferred to Flush() (before a step or a query) so that a
 //   component's settings can be changed freely right after it is added; removal is
 //   immediate, and a removed collider's announced pairs get their Exit at once.
+#include "engine/physics/box_trigger_overlap.h"
 #include "engine/physics/capsule_box_collision.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -129,7 +130,9 @@ struct PhysicsSystem::Impl {
   }
 
   btDefaultCollisionConfiguration Config;
-  physics_detail::CapsuleBoxAlgorithm::CreateFunc CapsuleBox, BoxCapsule;  // registered with the dispatcher
+  // Registered with the dispatcher.
+  physics_detail::CapsuleBoxAlgorithm::CreateFunc CapsuleBox, BoxCapsule;
+  physics_detail::BoxTriggerOverlapAlgorithm::CreateFunc BoxBox;
   btCollisionDispatcher Dispatcher{&Config};
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;
