@@ -12,8 +12,9 @@
 namespace engine {
 
 std::vector<Camera*>& Camera::Registry() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  // Never destroyed: a camera may outlive static destruction's order.
+  static auto* cameras = new std::vector<Camera*>;
+  return *cameras;
 }
 
 Camera::Camera() { Registry().push_back(this); }
