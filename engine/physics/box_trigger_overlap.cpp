@@ -1,10 +1,8 @@
 #include "engine/physics/box_trigger_overlap.h"
 
-#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <new>
 
@@ -41,20 +39,6 @@ BoxOverlap OverlapOfBoxes(const btBoxShape& i_A, const btTransform& i_PoseA, con
   return result;
 }
 
-BoxTriggerOverlapAlgorithm::BoxTriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& i_Info,
-                                                       const btCollisionObjectWrapper* i_Body0,
-                                                       const btCollisionObjectWrapper* i_Body1)
-    : btActivatingCollisionAlgorithm(i_Info, i_Body0, i_Body1) {
-  if (m_dispatcher->needsCollision(i_Body0->getCollisionObject(), i_Body1->getCollisionObject())) {
-    m_Manifold = m_dispatcher->getNewManifold(i_Body0->getCollisionObject(), i_Body1->getCollisionObject());
-    m_OwnManifold = true;
-  }
-}
-
-BoxTriggerOverlapAlgorithm::~BoxTriggerOverlapAlgorithm() {
-  if (m_OwnManifold && m_Manifold) m_dispatcher->releaseManifold(m_Manifold);
-}
-
 void BoxTriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* i_Body0,
                                                   const btCollisionObjectWrapper* i_Body1, const btDispatcherInfo&,
                                                   btManifoldResult* o_Result) {
@@ -71,10 +55,6 @@ void BoxTriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper
   o_Result->setPersistentManifold(m_Manifold);
   const btVector3 middle = (a->getWorldTransform().getOrigin() + b->getWorldTransform().getOrigin()) * btScalar(0.5);
   o_Result->addContactPoint(overlap.Normal, middle, -overlap.Depth);
-}
-
-void BoxTriggerOverlapAlgorithm::getAllContactManifolds(btManifoldArray& o_Manifolds) {
-  if (m_Manifold && m_OwnManifold) o_Manifolds.push_back(m_Manifold);
 }
 
 btCollisionAlgorithm* BoxTriggerOverlapAlgorithm::CreateFunc::CreateCollisionAlgorithm(

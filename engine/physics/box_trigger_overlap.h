@@ -5,13 +5,13 @@
 // for a full contact manifold every step; saws and vehicle cores are box triggers that touch
 // each other and the props all fight long. This one runs the separating-axis test and leaves a
 // single point whose depth is the overlap. Solid pairs keep Bullet's own test.
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include "engine/physics/manifold_algorithm.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
 #include <LinearMath/btTransform.h>
 
 class btBoxShape;
-class btPersistentManifold;
 
 namespace engine::physics_detail {
 
@@ -24,19 +24,14 @@ struct BoxOverlap {
 BoxOverlap OverlapOfBoxes(const btBoxShape& i_A, const btTransform& i_PoseA, const btBoxShape& i_B,
                           const btTransform& i_PoseB);
 
-class BoxTriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
+class BoxTriggerOverlapAlgorithm final : public ManifoldAlgorithm {
  public:
   BoxTriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& i_Info, const btCollisionObjectWrapper* i_Body0,
-                             const btCollisionObjectWrapper* i_Body1);
-  ~BoxTriggerOverlapAlgorithm() override;
+                             const btCollisionObjectWrapper* i_Body1)
+      : ManifoldAlgorithm(i_Info, i_Body0, i_Body1, i_Body0->getCollisionObject(), i_Body1->getCollisionObject()) {}
 
   void processCollision(const btCollisionObjectWrapper* i_Body0, const btCollisionObjectWrapper* i_Body1,
                         const btDispatcherInfo& i_Info, btManifoldResult* o_Result) override;
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return 1;
-  }
-  void getAllContactManifolds(btManifoldArray& o_Manifolds) override;
 
   // Picks this algorithm for pairs with a trigger, and i_Solid (Bullet's box-box) for the rest.
   struct CreateFunc : btCollisionAlgorithmCreateFunc {
@@ -45,10 +40,6 @@ class BoxTriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
                                                    const btCollisionObjectWrapper* i_Body0,
                                                    const btCollisionObjectWrapper* i_Body1) override;
   };
-
- private:
-  btPersistentManifold* m_Manifold = nullptr;
-  bool m_OwnManifold = false;
 };
 
 }  // namespace engine::physics_detail

@@ -1,11 +1,9 @@
 #include "engine/physics/capsule_box_collision.h"
 
-#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
 #include <new>
@@ -89,18 +87,9 @@ CapsuleBoxContacts CapsuleAgainstBox(const btVector3& a, const btVector3& b, btS
 CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& i_Info,
                                          const btCollisionObjectWrapper* i_Body0,
                                          const btCollisionObjectWrapper* i_Body1, bool i_Swapped)
-    : btActivatingCollisionAlgorithm(i_Info, i_Body0, i_Body1), m_Swapped(i_Swapped) {
-  const btCollisionObject* capsule = (i_Swapped ? i_Body1 : i_Body0)->getCollisionObject();
-  const btCollisionObject* box = (i_Swapped ? i_Body0 : i_Body1)->getCollisionObject();
-  if (m_dispatcher->needsCollision(capsule, box)) {
-    m_Manifold = m_dispatcher->getNewManifold(capsule, box);
-    m_OwnManifold = true;
-  }
-}
-
-CapsuleBoxAlgorithm::~CapsuleBoxAlgorithm() {
-  if (m_OwnManifold && m_Manifold) m_dispatcher->releaseManifold(m_Manifold);
-}
+    : ManifoldAlgorithm(i_Info, i_Body0, i_Body1, (i_Swapped ? i_Body1 : i_Body0)->getCollisionObject(),
+                        (i_Swapped ? i_Body0 : i_Body1)->getCollisionObject()),
+      m_Swapped(i_Swapped) {}
 
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* i_Body0,
                                            const btCollisionObjectWrapper* i_Body1, const btDispatcherInfo&,
@@ -122,11 +111,7 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* i_Bod
   // Points farther than the manifold's contact threshold are ignored by it.
   for (int i = 0; i < contacts.Count; ++i)
     o_Result->addContactPoint(contacts.Points[i].Normal, contacts.Points[i].PointOnBox, contacts.Points[i].Gap);
-  if (m_OwnManifold && m_Manifold->getNumContacts()) o_Result->refreshContactPoints();
-}
-
-void CapsuleBoxAlgorithm::getAllContactManifolds(btManifoldArray& o_Manifolds) {
-  if (m_Manifold && m_OwnManifold) o_Manifolds.push_back(m_Manifold);
+  if (m_Manifold->getNumContacts()) o_Result->refreshContactPoints();
 }
 
 btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(

@@ -7,13 +7,13 @@
 // its two end points and its point nearest the box, each tested as a sphere against the box.
 // A lying capsule thus gets both of its ends as contacts in the first step, not one point
 // per step as the general test would add them.
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include "engine/physics/manifold_algorithm.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
-class btPersistentManifold;
 class btBoxShape;
 
 namespace engine::physics_detail {
@@ -39,19 +39,14 @@ struct CapsuleBoxContacts {
 CapsuleBoxContacts CapsuleAgainstBox(const btVector3& a, const btVector3& b, btScalar i_Radius,
                                      const btBoxShape& i_Box, const btTransform& i_BoxPose);
 
-class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+// Its manifold's bodies are the capsule, then the box.
+class CapsuleBoxAlgorithm final : public ManifoldAlgorithm {
  public:
   CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& i_Info, const btCollisionObjectWrapper* i_Body0,
                       const btCollisionObjectWrapper* i_Body1, bool i_Swapped);
-  ~CapsuleBoxAlgorithm() override;
 
   void processCollision(const btCollisionObjectWrapper* i_Body0, const btCollisionObjectWrapper* i_Body1,
                         const btDispatcherInfo& i_Info, btManifoldResult* o_Result) override;
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return 1;
-  }
-  void getAllContactManifolds(btManifoldArray& o_Manifolds) override;
 
   struct CreateFunc : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& i_Info,
@@ -60,8 +55,6 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
   };
 
  private:
-  btPersistentManifold* m_Manifold = nullptr;  // bodies in the order capsule, box
-  bool m_OwnManifold = false;
   bool m_Swapped = false;  // the box comes first
 };
 
