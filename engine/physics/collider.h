@@ -88,6 +88,7 @@ class Collider : public Component {
   glm::vec3 m_RelPosition{0.0f};  // pose relative to its body's transform when it was built
   glm::quat m_RelRotation{1.0f, 0.0f, 0.0f, 0.0f};
   uint64_t m_SeenVersion = 0;
+  uint64_t m_AwakeSince = 0;  // the step count when a trigger last moved or entered the world
   const Transform* m_SeenParent = nullptr;
   bool m_ShapeDirty = true;
   bool m_Queued = false;

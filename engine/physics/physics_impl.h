@@ -157,6 +157,7 @@ struct PhysicsSystem::Impl {
   std::vector<Joint*> Joints;         // registered
   std::vector<Collider*> ScratchTriggers;
   std::vector<btScalar> ScratchMasses;
+  uint64_t StepCount = 0;
   bool JointsPending = false;
   bool Flushing = false;
 };

@@ -340,11 +340,12 @@ void PhysicsSystem::Impl::BuildStandalone(Collider& c) {
   object->setUserPointer(&c.m_Proxy);
   if (c.m_IsTrigger) {
     object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
-    object->setActivationState(DISABLE_DEACTIVATION);
+    object->setActivationState(ACTIVE_TAG);  // meets what it overlaps in the next step, sleeping or not
   } else {
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     object->setActivationState(ISLAND_SLEEPING);
   }
+  c.m_AwakeSince = StepCount;
   c.m_Object = std::move(object);
   DynamicsWorld.addCollisionObject(c.m_Object.get(), k_AllGroups, k_AllGroups);
   c.m_InWorld = true;
@@ -452,13 +453,14 @@ void PhysicsSystem::Impl::BuildBody(Rigidbody& b) {
   if (b.m_IsKinematic) {
     body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(0, btVector3(0, 0, 0));
-    body.forceActivationState(DISABLE_DEACTIVATION);
   } else {
     body.setCollisionFlags(flags);
     body.setMassProps(mass, inertia);
-    body.forceActivationState(ACTIVE_TAG);
-    body.setDeactivationTime(0);
   }
+  // A kinematic body sleeps like any other once still: every move of it goes through PushPoses,
+  // which wakes it.
+  body.forceActivationState(ACTIVE_TAG);
+  body.setDeactivationTime(0);
   const btTransform world = engine::ToBt(Compose(frame, offset));
   body.setWorldTransform(world);
   body.setInterpolationWorldTransform(world);
@@ -507,13 +509,12 @@ void PhysicsSystem::Impl::SwitchKinematic(Rigidbody& b) {
   if (b.m_IsKinematic) {
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(0, btVector3(0, 0, 0));
-    body.forceActivationState(DISABLE_DEACTIVATION);
   } else {
     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(std::max(b.m_Mass, 1e-6f), physics_detail::ToBt(b.m_LocalInertia));
-    body.forceActivationState(ACTIVE_TAG);
-    body.setDeactivationTime(0);
   }
+  body.forceActivationState(ACTIVE_TAG);
+  body.setDeactivationTime(0);
   body.setLinearVelocity(btVector3(0, 0, 0));
   body.setAngularVelocity(btVector3(0, 0, 0));
   body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
@@ -589,7 +590,8 @@ void PhysicsSystem::Impl::Readd(btCollisionObject& o) {
   // Re-entering the broadphase re-runs the pair filter against everything around; what rested
   // on it may have lost its support.
   WakeTouching(o);
-  if (!o.isStaticOrKinematicObject()) o.activate(true);
+  if (!o.isStaticObject()) o.activate(true);  // kinematic ones too: new pairs may hold sleepers
+  if (const PhysicsProxy* proxy = ProxyOf(&o); proxy && proxy->Single) proxy->Single->m_AwakeSince = StepCount;
   if (auto* body = btRigidBody::upcast(&o)) {
     DynamicsWorld.removeRigidBody(body);
     DynamicsWorld.addRigidBody(body, k_AllGroups, k_AllGroups);
@@ -657,11 +659,9 @@ void PhysicsSystem::Impl::PushPoses() {
       b->m_SeenVersion = t.WorldVersion();
       const btTransform world = engine::ToBt(Compose(frame, {b->m_OffsetPosition, b->m_OffsetRotation}));
       body.setWorldTransform(world);
-      if (!b->m_IsKinematic) {
-        // A simulated body is placed; a kinematic one sweeps, so Bullet derives its velocity.
-        body.setInterpolationWorldTransform(world);
-        if (!body.isActive()) body.activate(true);
-      }
+      // A simulated body is placed; a kinematic one sweeps, so Bullet derives its velocity.
+      if (!b->m_IsKinematic) body.setInterpolationWorldTransform(world);
+      if (!body.isActive()) body.activate(true);
       body.updateInertiaTensor();
     }
     b->m_StepVelocity = ToGlm(body.getLinearVelocity());
@@ -674,12 +674,11 @@ void PhysicsSystem::Impl::PushPoses() {
       b->m_HasMovePosition = b->m_HasMoveRotation = false;
       const btTransform world = engine::ToBt(Compose(target, {b->m_OffsetPosition, b->m_OffsetRotation}));
       body.setWorldTransform(world);
-      if (b->m_IsKinematic) {
+      if (b->m_IsKinematic)
         b->m_WriteBack = true;
-      } else {
+      else
         body.setInterpolationWorldTransform(world);
-        body.activate(true);
-      }
+      body.activate(true);
       body.updateInertiaTensor();
     }
   }
@@ -691,7 +690,12 @@ void PhysicsSystem::Impl::PushPoses() {
       Readd(o);
     }
     const Transform& t = c->GetTransform();
-    if (t.WorldVersion() == c->m_SeenVersion) continue;
+    if (t.WorldVersion() == c->m_SeenVersion) {
+      // A still trigger has met the sleepers around it already; what moves meets it anyway.
+      if (c->m_IsTrigger && StepCount > c->m_AwakeSince && o.getActivationState() == ACTIVE_TAG)
+        o.setActivationState(ISLAND_SLEEPING);
+      continue;
+    }
     c->m_SeenVersion = t.WorldVersion();
     if (t.Parent() != c->m_SeenParent || AbsScale(t) != c->m_ShapeScale) {
       c->m_ShapeDirty = true;
@@ -700,9 +704,12 @@ void PhysicsSystem::Impl::PushPoses() {
     }
     o.setWorldTransform(engine::ToBt(ColliderPose(*c)));
     o.setInterpolationWorldTransform(o.getWorldTransform());
-    if (!c->m_IsTrigger) {
+    if (c->m_IsTrigger) {
+      o.setActivationState(ACTIVE_TAG);  // its box is updated in the step
+      c->m_AwakeSince = StepCount;
+    } else {
       WakeTouching(o);  // a moved static collider no longer holds what slept on it
-      DynamicsWorld.updateSingleAabb(&o);  // triggers stay active and update in the step
+      DynamicsWorld.updateSingleAabb(&o);
     }
   }
   Flush();
@@ -914,7 +921,10 @@ PhysicsSystem& PhysicsSystem::Of(World& i_World) {
 void PhysicsSystem::PhysicsStep(World&, float i_FixedDeltaTime) {
   m->Flush();
   m->PushPoses();
-  if (i_FixedDeltaTime > 0.0f) m->DynamicsWorld.stepSimulation(i_FixedDeltaTime, 0, i_FixedDeltaTime);
+  if (i_FixedDeltaTime > 0.0f) {
+    m->DynamicsWorld.stepSimulation(i_FixedDeltaTime, 0, i_FixedDeltaTime);
+    ++m->StepCount;
+  }
   m->PullPoses();
   m->CollectPairs();
   m->Deliver();

@@ -69,6 +69,39 @@ TEST_P(SleeperLosesItsSupport, AndFalls) {
 
 INSTANTIATE_TEST_SUITE_P(Removed_Moved_Ignored, SleeperLosesItsSupport, ::testing::Values(0, 1, 2));
 
+// Kinematic bodies and triggers that stay still cost nothing, yet act as soon as they move.
+TEST(Rigidbody, StillKinematicBodiesAndTriggersActWhenTheyMove) {
+  PhysicsTestWorld w;
+  GameObject* platform = w.CreateBox("Platform", {0, -0.5f, 0}, {4, 1, 4}, eMotion::Kinematic);
+  GameObject* crate = w.CreateBox("Crate", {0, 0.5f, 0}, {1, 1, 1}, eMotion::Dynamic);
+  GameObject* zone = w.CreateBox("Zone", {5, 0.5f, 0}, {1, 1, 1}, eMotion::Static, true);
+  GameObject* sweeper = w.CreateBox("Sweeper", {-2, 0.5f, 0}, {1, 1, 1}, eMotion::Kinematic);
+  auto zoneLog = Record(*zone);
+  w.Simulate(2.0f);
+  ASSERT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping()) << "settled on the still platform";
+  EXPECT_TRUE(zoneLog->Entries.empty());
+
+  // A trigger that rested is moved onto the sleeping crate: it meets it.
+  zone->GetTransform().SetPosition({0, 0.5f, 0});
+  w.Steps(1);
+  EXPECT_TRUE(zoneLog->Contains("TriggerEnter Crate"));
+  EXPECT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping()) << "a trigger pushes nothing";
+
+  // A kinematic body that rested sweeps into the crate and pushes it.
+  for (int i = 0; i < 50; ++i) {
+    sweeper->GetComponent<Rigidbody>()->MovePosition({-2.0f + 0.04f * static_cast<float>(i + 1), 0.5f, 0});
+    w.Steps(1);
+  }
+  EXPECT_GT(crate->GetTransform().Position().x, 0.8f) << "pushed along";
+
+  // The platform that rested drops away at once: the crate falls.
+  w.Simulate(2.0f);
+  ASSERT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+  platform->GetTransform().SetPosition({0, -10, 0});
+  w.Simulate(0.5f);
+  EXPECT_LT(crate->GetTransform().Position().y, -0.3f);
+}
+
 TEST(Rigidbody, KinematicSwitchKeepsThePose) {
   PhysicsTestWorld w;
   GameObject* crate = w.CreateBox("Crate", {0, 10, 0}, {1, 1, 1}, eMotion::Dynamic);
