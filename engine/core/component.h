@@ -6,6 +6,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scheduler.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -44,9 +45,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // Left as they are, these report themselves empty on their first call: the world then stops
+  // calling them for this component (most components use one of the three, or none).
+  virtual void Update() { m_EmptyPhases |= k_UpdatePhase; }
+  virtual void FixedUpdate() { m_EmptyPhases |= k_FixedUpdatePhase; }
+  virtual void LateUpdate() { m_EmptyPhases |= k_LateUpdatePhase; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*i_Paused*/) {}
@@ -68,6 +71,8 @@ class Component : public Object {
   bool m_IsEnabledNow = false;  // OnEnable ran and OnDisable has not
   bool m_InUpdateList = false;  // physically present in the world's update list
   bool m_StartPending = false;
+  static constexpr uint8_t k_UpdatePhase = 1, k_FixedUpdatePhase = 2, k_LateUpdatePhase = 4;
+  uint8_t m_EmptyPhases = 0;  // the update hooks this component's class does not override
 };
 
 }  // namespace engine

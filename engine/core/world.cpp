@@ -208,12 +208,12 @@ void World::MergePendingUpdates() {
 }
 
 template <class F>
-void World::ForEachUpdatable(F&& i_Call) {
+void World::ForEachUpdatable(uint8_t i_Phase, F&& i_Call) {
   MergePendingUpdates();
   const size_t count = m_UpdateList.size();  // components added meanwhile wait for the next phase
   for (size_t i = 0; i < count; ++i) {
     Component* c = m_UpdateList[i];
-    if (c->m_IsEnabledNow && !c->IsDestroying()) i_Call(*c);
+    if (c->m_IsEnabledNow && !(c->m_EmptyPhases & i_Phase) && !c->IsDestroying()) i_Call(*c);
   }
 }
 
@@ -253,7 +253,8 @@ void World::RunFrame(float i_UnscaledDeltaTime) {
     const float frameDelta = t.DeltaTime;
     t.InFixedStep = true;
     t.DeltaTime = t.FixedDeltaTime;
-    ForEachUpdatable([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    ForEachUpdatable(Component::k_FixedUpdatePhase,
+                     [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
     for (auto& s : m_Systems) s->PhysicsStep(*this, t.FixedDeltaTime);
     t.FixedTime += t.FixedDeltaTime;
     m_Scheduler.RunPhysicsStepRoutines();
@@ -263,7 +264,7 @@ void World::RunFrame(float i_UnscaledDeltaTime) {
   if (t.FixedAccumulator < 0) t.FixedAccumulator = 0;
 
   RunStarts();
-  ForEachUpdatable([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+  ForEachUpdatable(Component::k_UpdatePhase, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
 
   m_Scheduler.RunFrameCallsAndRoutines();
   for (auto& s : m_Systems) s->AfterUpdate(*this);
@@ -279,7 +280,7 @@ void World::RunFrame(float i_UnscaledDeltaTime) {
     }
   }
 
-  ForEachUpdatable([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+  ForEachUpdatable(Component::k_LateUpdatePhase, [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
   for (auto& s : m_Systems) s->Render(*this);
 

@@ -150,7 +150,7 @@ class World {
   void WakeComponent(Component& i_Component);
   void MergePendingUpdates();
   void RunStarts();
-  template <class F> void ForEachUpdatable(F&& i_Call);
+  template <class F> void ForEachUpdatable(uint8_t i_Phase, F&& i_Call);
   void ProcessDestroyQueue();
   void CollectForDestroy(GameObject& i_Object, std::vector<GameObject*>& o_Order);
   void DeleteObjects(const std::vector<GameObject*>& i_Objects);

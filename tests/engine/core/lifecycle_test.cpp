@@ -55,6 +55,27 @@ TEST(Lifecycle, HooksRunInOrderAndStartPrecedesFirstUpdate) {
   EXPECT_THAT(log.Lines, ElementsAre("r.OnDisable", "r.OnDestroy"));
 }
 
+// Each hook a class leaves alone is skipped from its first call on; the others keep coming.
+TEST(Lifecycle, AComponentGetsEveryFrameTheHooksItOverrides) {
+  struct OnlyFixed : Component {
+    int Calls = 0;
+    void FixedUpdate() override { ++Calls; }
+  };
+  struct OnlyLate : Component {
+    int Calls = 0;
+    void LateUpdate() override { ++Calls; }
+  };
+  TestWorld world(0.02f);
+  GameObject* go = GameObject::Create("a");
+  auto* fixed = go->AddComponent<OnlyFixed>();
+  auto* late = go->AddComponent<OnlyLate>();
+  world.Frames(1);  // Start; the first frame's physics step came before it
+  fixed->Calls = late->Calls = 0;
+  world.Frames(5);
+  EXPECT_EQ(fixed->Calls, 5);
+  EXPECT_EQ(late->Calls, 5);
+}
+
 TEST(Lifecycle, ExecutionOrderSortsEachPhaseWithinABatch) {
   CallLog log;  // outlives the world, whose teardown still calls hooks
   TestWorld world;
