@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,7 @@ int Animator::VariantOf(int i_State) const {
 bool Animator::ConditionsHold(const AnimatorTransition& i_Transition) const {
   if (i_Transition.ExitTime >= 0.0f && m_Current.Time < i_Transition.ExitTime) return false;
   for (const AnimatorCondition& c : i_Transition.Conditions) {
-    const int p = m_Controller->FindParameter(c.Parameter);
+    const int p = c.ParameterIndex;
     if (p < 0) return false;
     const float v = m_Values[static_cast<size_t>(p)];
     const bool isInt = m_Controller->Parameters()[static_cast<size_t>(p)].Type == eAnimatorParameter::Int;
@@ -144,12 +145,12 @@ void Animator::CheckTransitions() {
   for (int pass = 0; pass < 2; ++pass) {
     const bool anyState = pass == 0;
     for (const AnimatorTransition& t : transitions) {
-      if (t.From.empty() != anyState) continue;
-      const int to = m_Controller->FindState(t.To);
-      if (anyState ? to == m_Current.State : m_Controller->FindState(t.From) != m_Current.State) continue;
+      if ((t.FromIndex < 0) != anyState) continue;
+      const int to = t.ToIndex;
+      if (anyState ? to == m_Current.State : t.FromIndex != m_Current.State) continue;
       if (!ConditionsHold(t)) continue;
       for (const AnimatorCondition& c : t.Conditions) {
-        const int p = m_Controller->FindParameter(c.Parameter);
+        const int p = c.ParameterIndex;
         if (m_Controller->Parameters()[static_cast<size_t>(p)].Type == eAnimatorParameter::Trigger)
           m_Values[static_cast<size_t>(p)] = 0.0f;
       }
@@ -211,6 +212,14 @@ void Animator::Advance(float i_Seconds) {
   CheckTransitions();
   const auto& states = m_Controller->States();
   m_Current.Time += dt * states[static_cast<size_t>(m_Current.State)].Speed;
+  if (m_Culling == eAnimatorCulling::CullUpdateTransforms && World::Current().Options().Headless) {
+    if (m_Blend.Active) {
+      m_Blend.Elapsed += dt;
+      if (!m_Blend.FromSnapshot) m_Blend.From.Time += dt * states[static_cast<size_t>(m_Blend.From.State)].Speed;
+      if (m_Blend.Elapsed >= m_Blend.Duration) m_Blend.Active = false;
+    }
+    return;
+  }
   const Pose target = Evaluate(m_Current);
   if (m_Blend.Active) {
     m_Blend.Elapsed += dt;

@@ -22,6 +22,9 @@
 namespace engine {
 
 enum class eAnimatorUpdate : uint8_t { Normal, UnscaledTime };
+// CullUpdateTransforms: in a world that draws nothing (headless) states, parameters and clocks
+// still run, but no pose is worked out or written to the bones.
+enum class eAnimatorCulling : uint8_t { AlwaysAnimate, CullUpdateTransforms };
 
 class Animator : public Component {
  public:
@@ -58,6 +61,8 @@ class Animator : public Component {
   void SetUpdateMode(eAnimatorUpdate i_Mode) { m_UpdateMode = i_Mode; }
   eAnimatorUpdate UpdateMode() const { return m_UpdateMode; }
   void SetSpeed(float i_Speed) { m_Speed = i_Speed; }
+  void SetCullingMode(eAnimatorCulling i_Mode) { m_Culling = i_Mode; }
+  eAnimatorCulling CullingMode() const { return m_Culling; }
 
   void Rebind();
   size_t BoundBoneCount() const;
@@ -106,6 +111,7 @@ class Animator : public Component {
   std::array<Bone, StickFigureRig::k_BoneCount> m_Bones{};
   bool m_Bound = false;
   eAnimatorUpdate m_UpdateMode = eAnimatorUpdate::Normal;
+  eAnimatorCulling m_Culling = eAnimatorCulling::AlwaysAnimate;
   float m_Speed = 1.0f;
   mutable std::vector<std::string> m_Warned;
 };

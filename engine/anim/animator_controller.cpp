@@ -46,8 +46,9 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransition i_Trans
                i_Transition.To);
     return *this;
   }
-  for (const AnimatorCondition& c : i_Transition.Conditions) {
+  for (AnimatorCondition& c : i_Transition.Conditions) {
     const int p = FindParameter(c.Parameter);
+    c.ParameterIndex = p;
     if (p < 0) {
       Log::Error("AnimatorController: transition '{}' -> '{}' tests unknown parameter '{}'", i_Transition.From,
                  i_Transition.To, c.Parameter);
@@ -62,6 +63,8 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransition i_Trans
       return *this;
     }
   }
+  i_Transition.FromIndex = i_Transition.From.empty() ? -1 : FindState(i_Transition.From);
+  i_Transition.ToIndex = FindState(i_Transition.To);
   m_Transitions.push_back(std::move(i_Transition));
   return *this;
 }

@@ -28,6 +28,7 @@ struct AnimatorCondition {
   std::string Parameter;
   eConditionMode Mode = eConditionMode::If;
   float Threshold = 0.0f;
+  int ParameterIndex = -1;  // filled in by AddTransition
 };
 
 struct AnimatorTransition {
@@ -36,6 +37,9 @@ struct AnimatorTransition {
   std::vector<AnimatorCondition> Conditions;  // all must hold; triggers among them are consumed
   float Duration = 0.25f;  // crossfade, s
   float ExitTime = -1.0f;  // s in the source state before it may fire; below 0: any time
+  // Filled in by AddTransition, so animators never look names up while they play.
+  int FromIndex = -1;  // -1: any state
+  int ToIndex = -1;
 };
 
 struct AnimatorState {

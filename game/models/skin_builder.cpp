@@ -310,6 +310,8 @@ void FillSkinModel(const Skin& i_Skin, engine::GameObject& i_Root) {
   }
 
   auto* animator = i_Root.AddComponent<RiderAnimator>();
+  // A rider's pose is only ever looked at: with nothing drawn its bones stay as they are.
+  animator->SetCullingMode(engine::eAnimatorCulling::CullUpdateTransforms);
   // The limbs join the physics world only when the ragdoll takes over (see RiderAnimator).
   for (const auto& part : parts) {
     engine::GameObject& limb = part->GetGameObject();

@@ -135,6 +135,21 @@ TEST_F(AnimatorTest, ADisabledAnimatorLeavesTheBonesAlone) {
   EXPECT_NE(Bone(eBone::Head).LocalRotation(), limp);
 }
 
+TEST_F(AnimatorTest, CulledWhileNothingIsDrawnItRunsItsStatesButLeavesTheBones) {
+  Anim->SetCullingMode(eAnimatorCulling::CullUpdateTransforms);
+  World.Frames(1);
+  const glm::quat limp = glm::angleAxis(1.0f, glm::vec3(1, 0, 0));
+  Bone(eBone::Head).SetLocalRotation(limp);
+  Anim->SetBool(C::k_Driving, true);
+  World.Frames(1);
+  EXPECT_EQ(Anim->CurrentStateName(), C::k_DrivingState);
+  EXPECT_TRUE(Anim->IsInTransition());
+  World.Frames(30);
+  EXPECT_FALSE(Anim->IsInTransition()) << "the crossfade's clock still runs";
+  EXPECT_GT(Anim->StateTime(), 0.4f);
+  EXPECT_EQ(Bone(eBone::Head).LocalRotation(), limp) << "no pose is written in a world that draws nothing";
+}
+
 TEST(AnimatorController, CodeConfiguredMachineWithComparisonsAndExitTime) {
   TestWorld world;
   auto controller = std::make_shared<AnimatorController>();
