@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -77,6 +78,7 @@ void ParticleSystem::Emit(int i_Count) {
 
 void ParticleSystem::EmitOne() {
   if (static_cast<int>(m_Particles.size()) >= MaxParticles) return;
+  if (CullWhenNothingIsDrawn && World::Current().Options().Headless) return;
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   auto randomDirection = [&] {
     float z = unit(m_Random) * 2.0f - 1.0f;

@@ -58,6 +58,9 @@ class ParticleSystem : public Component {
   int MaxParticles = 1000;
   eSimulationSpace SimulationSpace = eSimulationSpace::World;
   uint32_t RandomSeed = 0;  // 0: a seed of its own per system
+  // In a world that draws nothing (headless) the system keeps its clock, bursts and playing
+  // state but makes no particles.
+  bool CullWhenNothingIsDrawn = false;
 
   // Emission.
   float RateOverTime = 10.0f;  // particles per second

@@ -175,6 +175,7 @@ engine::GameObject* AddSparks(engine::Transform& i_Saw, float i_Radius) {
   fx->GetTransform().SetLocalPosition({0.0f, 0.05f, i_Radius * 0.9f});
   fx->GetTransform().SetLocalEulerAngles({-55.0f, 0.0f, 0.0f});
   auto* sparks = fx->AddComponent<engine::ParticleSystem>();
+  sparks->CullWhenNothingIsDrawn = true;  // sparks fly only to be seen
   sparks->Looping = true;
   sparks->Duration = 1.0f;
   sparks->RateOverTime = 140.0f;

@@ -28,6 +28,7 @@ engine::GameObject* AddNitro(engine::Transform& i_Rider) {
   fx->GetTransform().SetLocalPosition({0.0f, 0.42f, -0.95f});
   fx->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // the cone opens backwards
   auto* flame = fx->AddComponent<engine::ParticleSystem>();
+  flame->CullWhenNothingIsDrawn = true;
   flame->Looping = true;
   flame->Duration = 1.0f;
   flame->RateOverTime = 110.0f;

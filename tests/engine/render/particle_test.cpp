@@ -51,6 +51,21 @@ TEST_F(ParticleTest, BurstsRateAndLifetime) {
   EXPECT_FALSE(ps->IsPlaying());
 }
 
+TEST_F(ParticleTest, CulledInAWorldThatDrawsNothingItKeepsItsClockButMakesNoParticles) {
+  ParticleSystem* ps = Make();
+  ps->CullWhenNothingIsDrawn = true;
+  ps->Bursts = {ParticleBurst{0.0f, 5}};
+  ps->RateOverTime = 10.0f;
+  ps->Duration = 0.5f;
+  ps->Looping = false;
+  ps->Play();
+  m_World.Frames(10);
+  EXPECT_EQ(ps->ParticleCount(), 0);
+  EXPECT_TRUE(ps->IsEmitting());
+  m_World.Frames(50);
+  EXPECT_FALSE(ps->IsAlive()) << "the one-shot still ends";
+}
+
 TEST_F(ParticleTest, StopClearEmitAndTheCap) {
   ParticleSystem* ps = Make();
   ps->MaxParticles = 4;
