@@ -41,7 +41,7 @@ struct JobResult {
   PieceGeometry Negative, Positive;
 };
 
-JobResult CutParts(const std::vector<MeshPart>& i_Parts, float i_MinPieceSize) {
+JobResult CutParts(const std::vector<MeshPart>& i_Parts, float i_MinPieceSize, uint32_t i_MaxCorners) {
   JobResult result;
   result.Negative.Meshes.resize(i_Parts.size());
   result.Positive.Meshes.resize(i_Parts.size());
@@ -71,8 +71,8 @@ JobResult CutParts(const std::vector<MeshPart>& i_Parts, float i_MinPieceSize) {
     (front ? result.Positive : result.Negative).Meshes[i] = part.Data;
   }
   if (!result.Cut) return result;
-  result.Negative.HullPoints = ConvexHull(negativePoints).Points;
-  result.Positive.HullPoints = ConvexHull(positivePoints).Points;
+  result.Negative.HullPoints = ConvexHull(negativePoints, i_MaxCorners).Points;
+  result.Positive.HullPoints = ConvexHull(positivePoints, i_MaxCorners).Points;
   return result;
 }
 
@@ -228,9 +228,11 @@ void ObjectSlicer::Slice(GameObject& i_Object, const Plane& i_WorldPlane, const 
   if (!i_Object.GetComponent<SlicePending>()) i_Object.AddComponent<SlicePending>();
   SlicerSystem& system = System();
   if (i_Options.OnWorkerThread) {
-    job->Ticket = system.Pool().Submit([parts, size = i_Options.MinPieceSize] { return CutParts(*parts, size); });
+    job->Ticket = system.Pool().Submit([parts, size = i_Options.MinPieceSize, corners = i_Options.MaxColliderCorners] {
+      return CutParts(*parts, size, corners);
+    });
   } else {
-    job->Inline = CutParts(*parts, i_Options.MinPieceSize);
+    job->Inline = CutParts(*parts, i_Options.MinPieceSize, i_Options.MaxColliderCorners);
   }
   system.Add(std::move(job));
 }

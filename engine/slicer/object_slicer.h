@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_data.h"
+#include "engine/slicer/convex_hull.h"
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@ struct ObjectSliceOptions {
   std::shared_ptr<Material> CutMaterial;  // the cut faces; the first material when unset
   // Each piece must reach this far from the plane or there is no cut. Unit: m.
   float MinPieceSize = 0.05f;
+  // The most corners a piece's collider may have: each contact test against a hull walks
+  // all of them, so loose debris wants few.
+  uint32_t MaxColliderCorners = k_MaxHullVertices;
   bool OnWorkerThread = true;
   // Runs for each piece before the original goes, so the owner can copy its components.
   std::function<void(GameObject& i_Original, GameObject& i_Piece)> CopyComponents;

@@ -50,6 +50,7 @@ TEST_F(Slicing, CutMakesTwoCappedPiecesUnderTheParentOnTheMainThread) {
   ObjectSliceOptions options;
   options.CutMaterial = Cut;
   options.CopyComponents = [](GameObject&, GameObject& i_Piece) { i_Piece.SetName(i_Piece.Name() + "+"); };
+  options.MaxColliderCorners = 12;  // half a box and half a cylinder need more
   // A vertical plane through x = 3 cuts both the box and the cylinder above it.
   ObjectSlicer::Slice(*target, Plane::FromPointNormal({3, 0, 0}, {1, 0, 0}), options, [&](const ObjectSliceResult& r) {
     ++calls;
@@ -75,7 +76,7 @@ TEST_F(Slicing, CutMakesTwoCappedPiecesUnderTheParentOnTheMainThread) {
     const auto* collider = piece->GetComponent<MeshCollider>();
     ASSERT_NE(collider, nullptr);
     EXPECT_GE(collider->Points().size(), 4u);
-    EXPECT_LE(collider->Points().size(), 64u);
+    EXPECT_LE(collider->Points().size(), 12u);
     ASSERT_NE(piece->GetComponent<Rigidbody>(), nullptr);
   }
   // Each piece lies on its own side of the plane (local x relative to the centre).
