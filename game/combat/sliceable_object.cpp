@@ -4,10 +4,15 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/slicer/object_slicer.h"
+#include "game/models/model_kit.h"
 #include "game/riders/bike.h"
 #include "sdk/core/game_config.h"
 
 namespace {
+// Cut pieces tumble and vanish: a rough hull is all they need, and every contact test walks
+// all of its corners.
+constexpr uint32_t k_DebrisColliderCorners = 20;
+
 // A piece keeps what the object was authored with and the cut it came from, so the same cut
 // cannot take it again; its own clock starts when it is enabled.
 void CopySettings(const SliceableObject& i_From, SliceableObject& o_To) {
@@ -68,10 +73,11 @@ void SliceableObject::HandToSlicer(const SliceRequest& i_Request, SliceCallback 
   engine::ObjectSliceOptions options;
   options.CutMaterial = CutMaterial;
   options.OnWorkerThread = SliceOnWorkerThread;
+  options.MaxColliderCorners = k_DebrisColliderCorners;
   options.CopyComponents = [](engine::GameObject& i_Original, engine::GameObject& i_Piece) {
-    // A piece is loose debris on the default layer, whatever layer its object rode on: it lands
-    // on the floor even when it was a saw vehicle's core.
-    i_Piece.SetLayer(0);
+    // A piece is loose debris, whatever layer its object rode on: it lands on the floor even
+    // when it was a saw vehicle's core.
+    i_Piece.SetLayer(models::k_DebrisLayer);
     const SliceableObject* source = i_Original.GetComponent<SliceableObject>();
     if (!source) return;
     SliceableObject* copy = i_Piece.GetComponent<SliceableObject>();

@@ -29,6 +29,10 @@ inline constexpr int k_LimbLayer = 10;
 inline constexpr int k_SawLayer = 11;
 // The arena's floor, walls and catch floor.
 inline constexpr int k_ArenaLayer = 12;
+// Cut pieces. They vanish within a second or two and pass through thrown riders: a shard
+// meeting a limb is too quick to see, and kept apart a lying ragdoll can fall asleep while
+// debris still tumbles around it.
+inline constexpr int k_DebrisLayer = 13;
 // Sets those pairs apart in the current world's physics.
 void ConfigureRiderLayers();
 
