@@ -18,7 +18,7 @@ void Bike::RotateWheels() {
   for (auto& wheel : SpikyWheels) {
     engine::Transform* t = wheel.Get();
     if (!t) continue;
-    // About its own right axis, around its own position.
-    t->SetRotation(glm::angleAxis(glm::radians(degrees), t->Right()) * t->Rotation());
+    // About its own right axis, around its own position: in its own frame, about local x.
+    t->SetLocalRotation(t->LocalRotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)));
   }
 }
