@@ -8,6 +8,7 @@
 #include "game/arena/level_template.h"
 #include "game/core/game_manager.h"
 #include "game/headless/autopilot.h"
+#include "game/headless/headless_runner.h"
 #include "game/riders/player_controller.h"
 #include "game/scene/game_setup.h"
 #include "game/scene/main_scene.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr float k_Frame = 1.0f / 60.0f;
+const float k_Frame = HeadlessRunOptions{}.FrameTime;  // as `sawarena --headless` runs
 
 // The game runs on one thread: its own CPU time is the honest clock on a busy machine.
 double ThreadSeconds() {
@@ -98,7 +99,7 @@ void BM_HeadlessLevel(benchmark::State& i_State) {
   i_State.counters["game_seconds"] = gameSeconds / static_cast<double>(i_State.iterations());
   i_State.counters["realtime_factor"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
 }
-BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(24)->UseManualTime();
 
 void BM_ArenaStep(benchmark::State& i_State) {
   const int riders = static_cast<int>(i_State.range(0));

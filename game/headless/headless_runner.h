@@ -12,7 +12,9 @@
 struct HeadlessRunOptions {
   int Levels = 3;
   uint32_t Seed = 1;
-  float FrameTime = 1.0f / 60.0f;
+  // One physics step per frame: nothing is drawn, so frames between steps would only repeat
+  // the per-frame work.
+  float FrameTime = 0.02f;
   float MaxSecondsPerLevel = 400.0f;  // wall of game time; the pilot gives up well before
   // Called after every frame (tests check their invariants here).
   std::function<void(engine::World&)> OnFrame;
