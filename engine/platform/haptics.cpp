@@ -54,7 +54,10 @@ void HapticsService::Play(eHapticType i_Type, bool i_DefaultToRegularVibrate, bo
   HapticRequest request{i_Type, i_DefaultToRegularVibrate, i_AllowVibrationOnLegacyDevices, false};
   HapticPattern pattern = PatternFor(i_Type);
   if (!pattern.IsSilent() && state.Device) request.Played = state.Device(pattern);
-  if (state.Requests.size() >= k_MaxRecorded) state.Requests.erase(state.Requests.begin());
+  // The oldest quarter goes at once: dropping one at a time would move the whole record on
+  // every buzz of a long fight.
+  if (state.Requests.size() >= k_MaxRecorded)
+    state.Requests.erase(state.Requests.begin(), state.Requests.begin() + k_MaxRecorded / 4);
   state.Requests.push_back(request);
 }
 

@@ -120,6 +120,16 @@ TEST(HapticsTest, EveryRequestIsRecordedAndOnlyRealPatternsReachTheDevice) {
   HapticsService::ClearRequests();
 }
 
+TEST(HapticsTest, ALongSessionsRecordStaysBoundedAndKeepsTheLatest) {
+  HapticsService::ClearRequests();
+  for (int i = 0; i < 10000; ++i) HapticsService::Play(i == 9999 ? eHapticType::Failure : eHapticType::Selection);
+  const auto& requests = HapticsService::Requests();
+  EXPECT_LE(requests.size(), 4096u);
+  EXPECT_GE(requests.size(), 3072u);
+  EXPECT_EQ(requests.back().Type, eHapticType::Failure);
+  HapticsService::ClearRequests();
+}
+
 TEST(DeviceTest, LocalDateTimeTicksCountFromYearOne) {
   EXPECT_EQ((LocalDateTime{1, 1, 1, 0, 0, 0, 0}).Ticks(), 0);
   LocalDateTime newYear{2024, 1, 1, 0, 0, 0, 0};
