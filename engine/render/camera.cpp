@@ -27,9 +27,10 @@ float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_
 glm::mat4 Camera::WorldToCameraMatrix() const {
   // The camera's own frame (x right, y up, z forward) without scale, then z flipped into GL's
   // view space, which looks down −Z. The flip keeps +X on the right of the picture.
+  // The inverse of a rotation and a translation, without a general matrix inverse.
   const Transform& t = GetTransform();
-  glm::mat4 world = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
-  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
+  const glm::mat4 view = glm::mat4_cast(glm::conjugate(t.Rotation())) * glm::translate(glm::mat4(1.0f), -t.Position());
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * view;
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
