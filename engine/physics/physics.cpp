@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_impl.h"
+#include "engine/physics/ray_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,73 @@ using RayCallback =
 using SweepCallback =
     ClosestFilteredCallback<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
+// The objects along a ray, from the broadphase: boxes, spheres and capsules (alone or as a
+// body's parts) are met in closed form, anything else by Bullet's general ray test.
+struct ClosedFormRayCallback : btBroadphaseRayCallback {
+  ClosedFormRayCallback(const btVector3& i_From, const btVector3& i_To, RayCallback& io_Result)
+      : From(i_From), To(i_To), Result(io_Result) {
+    const btVector3 direction = (i_To - i_From).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+    }
+    m_lambda_max = direction.dot(i_To - i_From);
+  }
+
+  bool process(const btBroadphaseProxy* i_Proxy) override {
+    if (Result.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(i_Proxy->m_clientObject);
+    if (!Result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    physics_detail::ShapeRayHit best;
+    int bestChild = -1;
+    bool hit = false;
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        physics_detail::ShapeRayHit child;
+        switch (physics_detail::RayAgainstShape(*compound->getChildShape(i), pose * compound->getChildTransform(i),
+                                                From, To, child)) {
+          case physics_detail::eRayAnswer::NotClosedForm: return General(*object);
+          case physics_detail::eRayAnswer::Miss: break;
+          case physics_detail::eRayAnswer::Hit:
+            if (!hit || child.Fraction < best.Fraction) {
+              best = child;
+              bestChild = i;
+              hit = true;
+            }
+            break;
+        }
+      }
+    } else {
+      switch (physics_detail::RayAgainstShape(*shape, pose, From, To, best)) {
+        case physics_detail::eRayAnswer::NotClosedForm: return General(*object);
+        case physics_detail::eRayAnswer::Miss: break;
+        case physics_detail::eRayAnswer::Hit: hit = true; break;
+      }
+    }
+    if (hit && best.Fraction < Result.m_closestHitFraction) {
+      btCollisionWorld::LocalShapeInfo part{-1, bestChild};
+      btCollisionWorld::LocalRayResult result(object, bestChild >= 0 ? &part : nullptr, best.Normal, best.Fraction);
+      Result.addSingleResult(result, true);
+    }
+    return true;
+  }
+
+  bool General(btCollisionObject& i_Object) {
+    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+    from.setOrigin(From);
+    to.setOrigin(To);
+    btCollisionWorld::rayTestSingle(from, to, &i_Object, i_Object.getCollisionShape(), i_Object.getWorldTransform(),
+                                    Result);
+    return true;
+  }
+
+  btVector3 From, To;
+  RayCallback& Result;
+};
+
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   OverlapCallback(const btCollisionObject& i_Probe, uint32_t i_Mask, bool i_Triggers, std::vector<Collider*>& o_Results)
       : Probe(i_Probe), Mask(i_Mask), Triggers(i_Triggers), Results(o_Results) {}
@@ -109,7 +177,8 @@ bool PhysicsSystem::Raycast(const glm::vec3& i_Origin, const glm::vec3& i_Direct
   m->Flush();
   const btVector3 from = ToBt(i_Origin), to = ToBt(i_Origin + unit * length);
   RayCallback callback(from, to, i_LayerMask, i_IncludeTriggers);
-  m->DynamicsWorld.rayTest(from, to, callback);
+  ClosedFormRayCallback broadphase(from, to, callback);
+  m->Broadphase.rayTest(from, to, broadphase, btVector3(0, 0, 0), btVector3(0, 0, 0));
   if (!callback.hasHit() || !callback.Hit) return false;
   if (o_Hit) {
     o_Hit->Collider = callback.Hit;
