@@ -11,7 +11,7 @@
 namespace {
 // Cut pieces tumble and vanish: a rough hull is all they need, and every contact test walks
 // all of its corners.
-constexpr uint32_t k_DebrisColliderCorners = 20;
+constexpr uint32_t k_DebrisColliderCorners = 16;
 
 // A piece keeps what the object was authored with and the cut it came from, so the same cut
 // cannot take it again; its own clock starts when it is enabled.
