@@ -215,11 +215,12 @@ void MeshCollider::SetPoints(std::span<const glm::vec3> i_Points) {
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& i_Scale) const {
-  auto hull = std::make_unique<btConvexHullShape>();
+  auto hull = std::make_unique<physics_detail::FacedHullShape>();
   for (const glm::vec3& p : m_Points) hull->addPoint(ToBt(p * i_Scale), false);
   if (m_Points.empty()) hull->addPoint(btVector3(0, 0, 0), false);
   hull->recalcLocalAabb();
   hull->setMargin(k_HullMargin);
+  hull->FindFaces();
   return hull;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/physics/box_trigger_overlap.h"
 #include "engine/physics/capsule_box_collision.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/hull_box_collision.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
@@ -133,6 +134,7 @@ struct PhysicsSystem::Impl {
   // Registered with the dispatcher.
   physics_detail::CapsuleBoxAlgorithm::CreateFunc CapsuleBox, BoxCapsule;
   physics_detail::BoxTriggerOverlapAlgorithm::CreateFunc BoxBox;
+  physics_detail::HullBoxAlgorithm::CreateFunc HullBox, BoxHull;
   btCollisionDispatcher Dispatcher{&Config};
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;

@@ -112,6 +112,12 @@ PhysicsSystem::Impl::Impl() {
   // Box triggers (saws, vehicle cores) only need to know they overlap.
   BoxBox.Solid = Config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
   Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &BoxBox);
+  // Cut pieces on floors, walls and crates.
+  HullBox.General = Config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+  BoxHull.General = Config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE);
+  BoxHull.m_swapped = true;
+  Dispatcher.registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &HullBox);
+  Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, &BoxHull);
   // Static and sleeping objects keep their boxes; moved ones are updated one by one.
   DynamicsWorld.setForceUpdateAllAabbs(false);
   DynamicsWorld.setGravity(physics_detail::ToBt(Gravity));
