@@ -120,6 +120,9 @@ PhysicsSystem::Impl::Impl() {
   Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, &BoxHull);
   // Static and sleeping objects keep their boxes; moved ones are updated one by one.
   DynamicsWorld.setForceUpdateAllAabbs(false);
+  // A moving object's broadphase box reaches half its size ahead, so a rider driving on is not
+  // re-sorted into the tree every step.
+  Broadphase.m_prediction = 0.5f;
   DynamicsWorld.setGravity(physics_detail::ToBt(Gravity));
   gDeactivationTime = k_SleepAfter;  // Bullet keeps it process-wide; every world sets the same
 }
