@@ -202,18 +202,23 @@ void World::MergePendingUpdates() {
   pending.swap(m_PendingUpdates);
   std::sort(pending.begin(), pending.end(), RunsBefore);
   const size_t middle = m_UpdateList.size();
-  m_UpdateList.insert(m_UpdateList.end(), pending.begin(), pending.end());
+  for (Component* c : pending) m_UpdateList.push_back({c, c->m_EmptyPhases});
   std::inplace_merge(m_UpdateList.begin(), m_UpdateList.begin() + static_cast<std::ptrdiff_t>(middle),
-                     m_UpdateList.end(), RunsBefore);
+                     m_UpdateList.end(),
+                     [](const UpdateEntry& a, const UpdateEntry& b) { return RunsBefore(a.C, b.C); });
 }
 
 template <class F>
 void World::ForEachUpdatable(uint8_t i_Phase, F&& i_Call) {
   MergePendingUpdates();
   const size_t count = m_UpdateList.size();  // components added meanwhile wait for the next phase
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = m_UpdateList[i];
-    if (c->m_IsEnabledNow && !(c->m_EmptyPhases & i_Phase) && !c->IsDestroying()) i_Call(*c);
+  for (size_t i = 0; i < count && i < m_UpdateList.size(); ++i) {
+    if (m_UpdateList[i].EmptyPhases & i_Phase) continue;
+    Component* c = m_UpdateList[i].C;
+    if (!c->m_IsEnabledNow || c->IsDestroying()) continue;
+    i_Call(*c);
+    // The hook may have found itself empty; the entry learns it unless the call took it away.
+    if (i < m_UpdateList.size() && m_UpdateList[i].C == c) m_UpdateList[i].EmptyPhases = c->m_EmptyPhases;
   }
 }
 
@@ -362,7 +367,7 @@ void World::DeleteObjects(const std::vector<GameObject*>& i_Objects) {
 
 void World::ForgetDestroyedComponents() {
   auto gone = [](Component* c) { return c->IsDestroying(); };
-  std::erase_if(m_UpdateList, gone);
+  std::erase_if(m_UpdateList, [&](const UpdateEntry& e) { return gone(e.C); });
   std::erase_if(m_PendingUpdates, gone);
   std::erase_if(m_StartQueue, gone);
   std::erase_if(m_BatchQueue, gone);

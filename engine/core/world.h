@@ -174,7 +174,13 @@ class World {
 
   std::vector<GameObject*> m_Objects;  // creation order; null slots compacted at the end of frame
   std::vector<std::unique_ptr<GameObject>> m_Owned;
-  std::vector<Component*> m_UpdateList;      // sorted by (execution order, sequence)
+  // A component of the update list with the hooks it was found to leave empty, kept beside it
+  // so a phase walks past those without touching the component itself.
+  struct UpdateEntry {
+    Component* C;
+    uint8_t EmptyPhases;
+  };
+  std::vector<UpdateEntry> m_UpdateList;     // sorted by (execution order, sequence)
   std::vector<Component*> m_PendingUpdates;  // enabled during a phase, merged at the next one
   std::vector<Component*> m_StartQueue;
   std::vector<Component*> m_BatchQueue;
