@@ -1,11 +1,8 @@
 // Box against box where one is a trigger: overlap or not, as Bullet's own test sees it.
 #include "engine/physics/box_trigger_overlap.h"
+#include "tests/engine/physics/gjk_reference.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <gtest/gtest.h>
 
@@ -13,19 +10,6 @@
 
 namespace engine::physics_detail {
 namespace {
-
-btScalar GjkDistance(const btBoxShape& i_A, const btTransform& i_PoseA, const btBoxShape& i_B,
-                     const btTransform& i_PoseB) {
-  btVoronoiSimplexSolver simplex;
-  btGjkEpaPenetrationDepthSolver depth;
-  btGjkPairDetector gjk(&i_A, &i_B, &simplex, &depth);
-  btGjkPairDetector::ClosestPointInput input;
-  input.m_transformA = i_PoseA;
-  input.m_transformB = i_PoseB;
-  btPointCollector result;
-  gjk.getClosestPoints(input, result, nullptr);
-  return result.m_distance;
-}
 
 TEST(BoxTriggerOverlapTest, OverlapsExactlyWhenBulletsGeneralTestSaysSo) {
   std::mt19937 random(11);

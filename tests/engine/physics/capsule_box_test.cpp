@@ -8,13 +8,10 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/engine/core/test_world.h"
+#include "tests/engine/physics/gjk_reference.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -29,20 +26,6 @@ btScalar LeastGap(const CapsuleBoxContacts& i_Contacts) {
   btScalar least = BT_LARGE_FLOAT;
   for (int i = 0; i < i_Contacts.Count; ++i) least = std::min(least, i_Contacts.Points[i].Gap);
   return least;
-}
-
-// Bullet's own answer: GJK on the two shapes (a box's margin rounds its edges by 4 cm).
-btScalar GjkDistance(const btCapsuleShape& i_Capsule, const btTransform& i_CapsulePose, const btBoxShape& i_Box,
-                     const btTransform& i_BoxPose) {
-  btVoronoiSimplexSolver simplex;
-  btGjkEpaPenetrationDepthSolver depth;
-  btGjkPairDetector gjk(&i_Capsule, &i_Box, &simplex, &depth);
-  btGjkPairDetector::ClosestPointInput input;
-  input.m_transformA = i_CapsulePose;
-  input.m_transformB = i_BoxPose;
-  btPointCollector result;
-  gjk.getClosestPoints(input, result, nullptr);
-  return result.m_distance;
 }
 
 TEST(CapsuleBoxTest, FindsTheDistanceBulletsGeneralTestFindsAndNormalsLeaveTheBox) {

@@ -7,12 +7,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/engine/physics/physics_test_world.h"
+#include "tests/engine/physics/gjk_reference.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <gtest/gtest.h>
 
@@ -22,19 +19,6 @@
 
 namespace engine::physics_detail {
 namespace {
-
-btScalar GjkDistance(const btConvexShape& i_A, const btTransform& i_PoseA, const btConvexShape& i_B,
-                     const btTransform& i_PoseB) {
-  btVoronoiSimplexSolver simplex;
-  btGjkEpaPenetrationDepthSolver depth;
-  btGjkPairDetector gjk(&i_A, &i_B, &simplex, &depth);
-  btGjkPairDetector::ClosestPointInput input;
-  input.m_transformA = i_PoseA;
-  input.m_transformB = i_PoseB;
-  btPointCollector result;
-  gjk.getClosestPoints(input, result, nullptr);
-  return result.m_distance;
-}
 
 std::vector<glm::vec3> RandomPiece(std::mt19937& io_Random, float i_Size) {
   std::uniform_real_distribution<float> around(-1.0f, 1.0f);
