@@ -84,19 +84,12 @@ CapsuleBoxContacts CapsuleAgainstBox(const btVector3& a, const btVector3& b, btS
   return contacts;
 }
 
-CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& i_Info,
-                                         const btCollisionObjectWrapper* i_Body0,
-                                         const btCollisionObjectWrapper* i_Body1, bool i_Swapped)
-    : ManifoldAlgorithm(i_Info, i_Body0, i_Body1, (i_Swapped ? i_Body1 : i_Body0)->getCollisionObject(),
-                        (i_Swapped ? i_Body0 : i_Body1)->getCollisionObject()),
-      m_Swapped(i_Swapped) {}
-
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* i_Body0,
                                            const btCollisionObjectWrapper* i_Body1, const btDispatcherInfo&,
                                            btManifoldResult* o_Result) {
   if (!m_Manifold) return;
-  const btCollisionObjectWrapper* capsuleWrap = m_Swapped ? i_Body1 : i_Body0;
-  const btCollisionObjectWrapper* boxWrap = m_Swapped ? i_Body0 : i_Body1;
+  const btCollisionObjectWrapper* capsuleWrap = First(i_Body0, i_Body1);
+  const btCollisionObjectWrapper* boxWrap = Second(i_Body0, i_Body1);
   const auto& capsule = static_cast<const btCapsuleShape&>(*capsuleWrap->getCollisionShape());
   const auto& box = static_cast<const btBoxShape&>(*boxWrap->getCollisionShape());
   const btTransform& capsulePose = capsuleWrap->getWorldTransform();

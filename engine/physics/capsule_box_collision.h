@@ -43,7 +43,8 @@ CapsuleBoxContacts CapsuleAgainstBox(const btVector3& a, const btVector3& b, btS
 class CapsuleBoxAlgorithm final : public ManifoldAlgorithm {
  public:
   CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& i_Info, const btCollisionObjectWrapper* i_Body0,
-                      const btCollisionObjectWrapper* i_Body1, bool i_Swapped);
+                      const btCollisionObjectWrapper* i_Body1, bool i_Swapped)
+      : ManifoldAlgorithm(i_Info, i_Body0, i_Body1, i_Swapped) {}
 
   void processCollision(const btCollisionObjectWrapper* i_Body0, const btCollisionObjectWrapper* i_Body1,
                         const btDispatcherInfo& i_Info, btManifoldResult* o_Result) override;
@@ -53,9 +54,6 @@ class CapsuleBoxAlgorithm final : public ManifoldAlgorithm {
                                                    const btCollisionObjectWrapper* i_Body0,
                                                    const btCollisionObjectWrapper* i_Body1) override;
   };
-
- private:
-  bool m_Swapped = false;  // the box comes first
 };
 
 }  // namespace engine::physics_detail

@@ -95,19 +95,12 @@ int HullAgainstBox(const FacedHullShape& i_Hull, const btTransform& i_HullPose, 
   return kept;
 }
 
-HullBoxAlgorithm::HullBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& i_Info,
-                                   const btCollisionObjectWrapper* i_Body0, const btCollisionObjectWrapper* i_Body1,
-                                   bool i_Swapped)
-    : ManifoldAlgorithm(i_Info, i_Body0, i_Body1, (i_Swapped ? i_Body1 : i_Body0)->getCollisionObject(),
-                        (i_Swapped ? i_Body0 : i_Body1)->getCollisionObject()),
-      m_Swapped(i_Swapped) {}
-
 void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* i_Body0,
                                         const btCollisionObjectWrapper* i_Body1, const btDispatcherInfo&,
                                         btManifoldResult* o_Result) {
   if (!m_Manifold) return;
-  const btCollisionObjectWrapper* hullWrap = m_Swapped ? i_Body1 : i_Body0;
-  const btCollisionObjectWrapper* boxWrap = m_Swapped ? i_Body0 : i_Body1;
+  const btCollisionObjectWrapper* hullWrap = First(i_Body0, i_Body1);
+  const btCollisionObjectWrapper* boxWrap = Second(i_Body0, i_Body1);
   const auto& hull = static_cast<const FacedHullShape&>(*hullWrap->getCollisionShape());
   const auto& box = static_cast<const btBoxShape&>(*boxWrap->getCollisionShape());
   HullBoxContact contacts[8];

@@ -43,7 +43,8 @@ int HullAgainstBox(const FacedHullShape& i_Hull, const btTransform& i_HullPose, 
 class HullBoxAlgorithm final : public ManifoldAlgorithm {
  public:
   HullBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& i_Info, const btCollisionObjectWrapper* i_Body0,
-                   const btCollisionObjectWrapper* i_Body1, bool i_Swapped);
+                   const btCollisionObjectWrapper* i_Body1, bool i_Swapped)
+      : ManifoldAlgorithm(i_Info, i_Body0, i_Body1, i_Swapped) {}
 
   void processCollision(const btCollisionObjectWrapper* i_Body0, const btCollisionObjectWrapper* i_Body1,
                         const btDispatcherInfo& i_Info, btManifoldResult* o_Result) override;
@@ -55,9 +56,6 @@ class HullBoxAlgorithm final : public ManifoldAlgorithm {
                                                    const btCollisionObjectWrapper* i_Body0,
                                                    const btCollisionObjectWrapper* i_Body1) override;
   };
-
- private:
-  bool m_Swapped;  // body 0 is the box
 };
 
 }  // namespace engine::physics_detail

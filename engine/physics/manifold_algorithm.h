@@ -31,7 +31,26 @@ class ManifoldAlgorithm : public btActivatingCollisionAlgorithm {
     if (m_dispatcher->needsCollision(i_A, i_B)) m_Manifold = m_dispatcher->getNewManifold(i_A, i_B);
   }
 
+  // For an algorithm of one ordered pair of shapes (say capsule then box), registered for both
+  // orders: i_Swapped when the dispatcher hands them over the other way round.
+  ManifoldAlgorithm(const btCollisionAlgorithmConstructionInfo& i_Info, const btCollisionObjectWrapper* i_Body0,
+                    const btCollisionObjectWrapper* i_Body1, bool i_Swapped)
+      : ManifoldAlgorithm(i_Info, i_Body0, i_Body1, (i_Swapped ? i_Body1 : i_Body0)->getCollisionObject(),
+                          (i_Swapped ? i_Body0 : i_Body1)->getCollisionObject()) {
+    m_Swapped = i_Swapped;
+  }
+  // The dispatcher's two bodies in the pair's own order.
+  const btCollisionObjectWrapper* First(const btCollisionObjectWrapper* i_Body0,
+                                        const btCollisionObjectWrapper* i_Body1) const {
+    return m_Swapped ? i_Body1 : i_Body0;
+  }
+  const btCollisionObjectWrapper* Second(const btCollisionObjectWrapper* i_Body0,
+                                         const btCollisionObjectWrapper* i_Body1) const {
+    return m_Swapped ? i_Body0 : i_Body1;
+  }
+
   btPersistentManifold* m_Manifold = nullptr;
+  bool m_Swapped = false;
 };
 
 }  // namespace engine::physics_detail
