@@ -57,7 +57,10 @@ void Transform::MarkSubtreeDirty() {
   OnTransformChanged();
   // A dirty child's whole subtree is dirty already: a matrix is only worked out after its
   // parent's, so nothing below a dirty transform can be clean. Moving a rider three times a
-  // step then walks its parts once.
+  // step then walks its parts once, and only the parts something read since: a rider's many
+  // meshes nobody looks at headless are not even touched.
+  if (!m_HasCleanChild) return;
+  m_HasCleanChild = false;
   for (Transform* child : m_Children)
     if (!child->m_Dirty) child->MarkSubtreeDirty();
 }
@@ -92,6 +95,7 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     m_LocalToWorld = m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
     m_WorldRotation = m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
     m_Dirty = false;
+    if (m_Parent) m_Parent->m_HasCleanChild = true;
   }
   return m_LocalToWorld;
 }

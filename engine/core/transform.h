@@ -95,6 +95,7 @@ class Transform : public Component {
   mutable glm::mat4 m_LocalToWorld{1.0f};
   mutable glm::quat m_WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};  // valid with m_LocalToWorld
   mutable bool m_Dirty = true;
+  mutable bool m_HasCleanChild = false;  // false: every child is dirty, so a move need not visit them
   uint64_t m_ChangeStamp = 1;  // when this transform's own pose or parent last changed
 };
 

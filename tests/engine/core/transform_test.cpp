@@ -89,6 +89,31 @@ TEST(Transform, DescendantsFollowEveryMoveAndTheirVersionTellsWhen) {
   ExpectNear(leaf.Position(), {9, 2, 0});
 }
 
+// A move visits only the children read since the last one: siblings read in turn, between
+// moves of their parent and of themselves, each still follow every move.
+TEST(Transform, SiblingsReadInTurnFollowEveryMove) {
+  TestWorld world;
+  Transform& parent = GameObject::Create("parent")->GetTransform();
+  Transform& first = GameObject::Create("first", &parent)->GetTransform();
+  Transform& second = GameObject::Create("second", &parent)->GetTransform();
+  Transform& below = GameObject::Create("below", &second)->GetTransform();
+  first.SetLocalPosition({1, 0, 0});
+  second.SetLocalPosition({0, 0, 1});
+  below.SetLocalPosition({0, 1, 0});
+  ExpectNear(first.Position(), {1, 0, 0});  // only the first is worked out
+  parent.SetPosition({0, 5, 0});
+  ExpectNear(below.Position(), {0, 6, 1});  // then only the second and what is below it
+  parent.SetPosition({0, 7, 0});
+  ExpectNear(first.Position(), {1, 7, 0});
+  second.SetLocalPosition({0, 0, 2});
+  parent.SetPosition({0, 9, 0});
+  ExpectNear(below.Position(), {0, 10, 2});
+  ExpectNear(first.Position(), {1, 9, 0});
+  first.SetParent(&below, false);
+  parent.SetPosition({0, 0, 0});
+  ExpectNear(first.Position(), {1, 1, 2});
+}
+
 TEST(Transform, SiblingIndexOrdersChildren) {
   TestWorld world;
   Transform& p = GameObject::Create("p")->GetTransform();
