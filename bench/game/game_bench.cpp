@@ -101,6 +101,25 @@ void BM_HeadlessLevel(benchmark::State& i_State) {
 }
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(24)->UseManualTime();
 
+// Riders on an even grid over the floor, each in a cell of the standard level's room.
+void PlaceOnGrid(const std::vector<engine::Ref<PlayerController>>& i_Riders, float i_HalfSize) {
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(i_Riders.size()))));
+  const float half = i_HalfSize - 1.0f;
+  for (size_t i = 0; i < i_Riders.size(); ++i) {
+    const float u = static_cast<float>(i % side) / static_cast<float>(std::max(1, side - 1));
+    const float v = static_cast<float>(i / side) / static_cast<float>(std::max(1, side - 1));
+    i_Riders[i]->GetTransform().SetPosition({half * (2.0f * u - 1.0f), 0.05f, half * (2.0f * v - 1.0f)});
+  }
+}
+
+// The timed steps of an arena, kept out of line so a profiler can count them alone.
+[[gnu::noinline]] void RunArenaSteps(engine::World& io_World, int i_Steps) {
+  for (int i = 0; i < i_Steps; ++i) {
+    io_World.GetTime().TimeScale = 1.0f;  // no slow motion: every frame is a whole step
+    io_World.RunFrame(0.02f);
+  }
+}
+
 void BM_ArenaStep(benchmark::State& i_State) {
   const int riders = static_cast<int>(i_State.range(0));
   LevelDescription level = StandardLevel(riders - 1);
@@ -117,27 +136,29 @@ void BM_ArenaStep(benchmark::State& i_State) {
   game.World.GetTime().FixedDeltaTime = 0.02f;
   game.World.RunFrame(0.02f);
   auto* manager = ZandorSDKSlim::GameManager::Instance();
-  // Riders on an even grid over the floor.
-  const auto& players = manager->Players();
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(players.size()))));
-  const float half = level.Arena.HalfSize - 1.0f;
-  for (size_t i = 0; i < players.size(); ++i) {
-    const float u = static_cast<float>(i % side) / static_cast<float>(std::max(1, side - 1));
-    const float v = static_cast<float>(i / side) / static_cast<float>(std::max(1, side - 1));
-    players[i]->GetTransform().SetPosition({half * (2.0f * u - 1.0f), 0.05f, half * (2.0f * v - 1.0f)});
-  }
+  PlaceOnGrid(manager->Players(), level.Arena.HalfSize);
   manager->LevelStarted();
   for (int i = 0; i < 10; ++i) game.World.RunFrame(0.02f);
+  double stepSeconds = 0.0;
+  int64_t steps = 0;
   for (auto _ : i_State) {
-    game.World.GetTime().TimeScale = 1.0f;
-    game.World.RunFrame(0.02f);
+    // Bots chase rivals picked anywhere on the floor, and riders that cannot die gather in
+    // piles that grow with the floor. Back on the grid every second, the crowd keeps the
+    // standard level's density and each rider meets as many others at any crowd size.
+    PlaceOnGrid(manager->Players(), level.Arena.HalfSize);
+    const double start = ThreadSeconds();
+    RunArenaSteps(game.World, 50);
+    const double seconds = ThreadSeconds() - start;
+    i_State.SetIterationTime(seconds);
+    stepSeconds += seconds;
+    steps += 50;
   }
   i_State.counters["riders"] = riders;
-  i_State.counters["us_per_rider"] = benchmark::Counter(static_cast<double>(i_State.iterations()) * riders,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  i_State.counters["us_per_step"] = 1e6 * stepSeconds / static_cast<double>(steps);
+  i_State.counters["us_per_rider"] = 1e6 * stepSeconds / static_cast<double>(steps) / riders;
 }
 // The same 10 s of fight for every crowd size.
-BENCHMARK(BM_ArenaStep)->Arg(8)->Arg(32)->Arg(128)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaStep)->Arg(8)->Arg(32)->Arg(128)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The dearest thing in a fight: thrown riders. One step of an arena where all the bots have
 // just been cut and fly off as ragdolls, over the 7 s they are simulated.
