@@ -71,7 +71,7 @@ class Component : public Object {
   bool m_IsEnabledNow = false;  // OnEnable ran and OnDisable has not
   bool m_InUpdateList = false;  // physically present in the world's update list
   bool m_StartPending = false;
-  static constexpr uint8_t k_UpdatePhase = 1, k_FixedUpdatePhase = 2, k_LateUpdatePhase = 4;
+  static constexpr uint8_t k_UpdatePhase = 1, k_FixedUpdatePhase = 2, k_LateUpdatePhase = 4, k_AllPhases = 7;
   uint8_t m_EmptyPhases = 0;  // the update hooks this component's class does not override
 };
 

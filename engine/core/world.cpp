@@ -212,14 +212,31 @@ template <class F>
 void World::ForEachUpdatable(uint8_t i_Phase, F&& i_Call) {
   MergePendingUpdates();
   const size_t count = m_UpdateList.size();  // components added meanwhile wait for the next phase
+  bool dropped = false;
+  // The entry leaves the list; enabling the component again brings it back.
+  auto drop = [&](UpdateEntry& io_Entry) {
+    io_Entry.C->m_InUpdateList = false;
+    io_Entry.C = nullptr;
+    dropped = true;
+  };
   for (size_t i = 0; i < count && i < m_UpdateList.size(); ++i) {
-    if (m_UpdateList[i].EmptyPhases & i_Phase) continue;
+    if (!m_UpdateList[i].C || (m_UpdateList[i].EmptyPhases & i_Phase)) continue;
     Component* c = m_UpdateList[i].C;
-    if (!c->m_IsEnabledNow || c->IsDestroying()) continue;
+    if (c->IsDestroying()) continue;
+    // Disabled components and those with nothing to do in any phase (most of a scene's
+    // renderers, colliders and bodies) would otherwise be walked past on every phase.
+    if (!c->m_IsEnabledNow) {
+      drop(m_UpdateList[i]);
+      continue;
+    }
     i_Call(*c);
     // The hook may have found itself empty; the entry learns it unless the call took it away.
-    if (i < m_UpdateList.size() && m_UpdateList[i].C == c) m_UpdateList[i].EmptyPhases = c->m_EmptyPhases;
+    if (i < m_UpdateList.size() && m_UpdateList[i].C == c) {
+      m_UpdateList[i].EmptyPhases = c->m_EmptyPhases;
+      if (c->m_EmptyPhases == Component::k_AllPhases) drop(m_UpdateList[i]);
+    }
   }
+  if (dropped) std::erase_if(m_UpdateList, [](const UpdateEntry& e) { return !e.C; });
 }
 
 void World::RunStarts() {
@@ -367,7 +384,7 @@ void World::DeleteObjects(const std::vector<GameObject*>& i_Objects) {
 
 void World::ForgetDestroyedComponents() {
   auto gone = [](Component* c) { return c->IsDestroying(); };
-  std::erase_if(m_UpdateList, [&](const UpdateEntry& e) { return gone(e.C); });
+  std::erase_if(m_UpdateList, [&](const UpdateEntry& e) { return !e.C || gone(e.C); });
   std::erase_if(m_PendingUpdates, gone);
   std::erase_if(m_StartQueue, gone);
   std::erase_if(m_BatchQueue, gone);

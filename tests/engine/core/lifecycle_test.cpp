@@ -93,6 +93,36 @@ TEST(Lifecycle, ExecutionOrderSortsEachPhaseWithinABatch) {
                                      "late.Update", "early.LateUpdate", "plain.LateUpdate", "late.LateUpdate"));
 }
 
+// A component switched off leaves the frame's walk and comes back to its place in the order,
+// once, whether it was off for frames or switched back before the walk saw it.
+TEST(Lifecycle, ADisabledComponentRejoinsItsPlaceInTheOrder) {
+  CallLog log;  // outlives the world, whose teardown still calls hooks
+  TestWorld world;
+  GameObject::Create("late")->AddComponent<Late>(log, "late");
+  auto* plain = GameObject::Create("plain")->AddComponent<Recorder>(log, "plain");
+  GameObject::Create("early")->AddComponent<Early>(log, "early");
+  world.Frames(1);
+  const std::vector<std::string> everyone{"early.Update",     "plain.Update",     "late.Update",
+                                          "early.LateUpdate", "plain.LateUpdate", "late.LateUpdate"};
+  plain->SetEnabled(false);
+  log.Lines.clear();
+  world.Frames(2);
+  EXPECT_THAT(log.Lines, ElementsAre("early.Update", "late.Update", "early.LateUpdate", "late.LateUpdate",
+                                     "early.Update", "late.Update", "early.LateUpdate", "late.LateUpdate"));
+  log.Lines.clear();
+  plain->SetEnabled(true);
+  world.Frames(1);
+  std::vector<std::string> expected{"plain.OnEnable"};
+  expected.insert(expected.end(), everyone.begin(), everyone.end());
+  EXPECT_EQ(log.Lines, expected);
+
+  plain->SetEnabled(false);
+  plain->SetEnabled(true);
+  log.Lines.clear();
+  world.Frames(1);
+  EXPECT_EQ(log.Lines, everyone);
+}
+
 TEST(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
   CallLog log;  // outlives the world, whose teardown still calls hooks
   TestWorld world;
