@@ -57,12 +57,29 @@ void Transform::MarkSubtreeDirty() {
   OnTransformChanged();
   // A dirty child's whole subtree is dirty already: a matrix is only worked out after its
   // parent's, so nothing below a dirty transform can be clean. Moving a rider three times a
-  // step then walks its parts once, and only the parts something read since: a rider's many
-  // meshes nobody looks at headless are not even touched.
-  if (!m_HasCleanChild) return;
-  m_HasCleanChild = false;
-  for (Transform* child : m_Children)
+  // step then walks its parts once, and only those something read since, which list
+  // themselves with their parent: a rider's many meshes and unworn skins are not touched.
+  // The list is taken whole first: a hook reading a child meanwhile lists it afresh.
+  Transform* child = m_FirstCleanChild;
+  m_FirstCleanChild = nullptr;
+  while (child) {
+    Transform* next = child->m_NextClean;
+    child->m_NextClean = nullptr;
+    child->m_Listed = false;
     if (!child->m_Dirty) child->MarkSubtreeDirty();
+    child = next;
+  }
+}
+
+void Transform::Unlist() {
+  if (!m_Listed) return;
+  for (Transform** link = &m_Parent->m_FirstCleanChild; *link; link = &(*link)->m_NextClean)
+    if (*link == this) {
+      *link = m_NextClean;
+      break;
+    }
+  m_NextClean = nullptr;
+  m_Listed = false;
 }
 
 uint64_t Transform::WorldVersion() const {
@@ -95,7 +112,11 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     m_LocalToWorld = m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
     m_WorldRotation = m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
     m_Dirty = false;
-    if (m_Parent) m_Parent->m_HasCleanChild = true;
+    if (m_Parent && !m_Listed) {
+      m_NextClean = m_Parent->m_FirstCleanChild;
+      m_Parent->m_FirstCleanChild = const_cast<Transform*>(this);
+      m_Listed = true;
+    }
   }
   return m_LocalToWorld;
 }
@@ -186,6 +207,7 @@ void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays) {
   const glm::quat worldRot = Rotation();
   const glm::vec3 worldScale = LossyScale();
 
+  Unlist();
   std::erase(SiblingList(), this);
   m_Parent = i_Parent;
   Scene* target = i_Parent ? i_Parent->GetGameObject().GetScene() : GetGameObject().GetScene();

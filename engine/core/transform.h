@@ -82,6 +82,8 @@ class Transform : public Component {
 
  private:
   void MarkSubtreeDirty();
+  // Leaves the parent's list of clean children; done before leaving the parent.
+  void Unlist();
   friend class GameObject;
   friend class World;
   friend class Scene;
@@ -95,7 +97,11 @@ class Transform : public Component {
   mutable glm::mat4 m_LocalToWorld{1.0f};
   mutable glm::quat m_WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};  // valid with m_LocalToWorld
   mutable bool m_Dirty = true;
-  mutable bool m_HasCleanChild = false;  // false: every child is dirty, so a move need not visit them
+  // The children worked out since this transform last moved, the only ones a move must visit,
+  // linked through the children themselves.
+  mutable Transform* m_FirstCleanChild = nullptr;
+  mutable Transform* m_NextClean = nullptr;
+  mutable bool m_Listed = false;  // in the parent's list of clean children
   uint64_t m_ChangeStamp = 1;  // when this transform's own pose or parent last changed
 };
 

@@ -370,8 +370,10 @@ void World::DeleteObjects(const std::vector<GameObject*>& i_Objects) {
   for (GameObject* go : i_Objects) {
     for (auto& s : m_Systems) s->OnObjectDestroyed(*go);
     Transform& t = go->GetTransform();
-    if (t.Parent())
+    if (t.Parent()) {
+      t.Unlist();
       std::erase(t.Parent()->m_Children, &t);
+    }
     else if (go->m_Scene)
       std::erase(go->m_Scene->m_Roots, &t);
     const size_t index = go->m_WorldIndex;

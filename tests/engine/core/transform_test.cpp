@@ -90,7 +90,8 @@ TEST(Transform, DescendantsFollowEveryMoveAndTheirVersionTellsWhen) {
 }
 
 // A move visits only the children read since the last one: siblings read in turn, between
-// moves of their parent and of themselves, each still follow every move.
+// moves of their parent and of themselves, each still follow every move, and a child that
+// leaves is forgotten.
 TEST(Transform, SiblingsReadInTurnFollowEveryMove) {
   TestWorld world;
   Transform& parent = GameObject::Create("parent")->GetTransform();
@@ -112,6 +113,14 @@ TEST(Transform, SiblingsReadInTurnFollowEveryMove) {
   first.SetParent(&below, false);
   parent.SetPosition({0, 0, 0});
   ExpectNear(first.Position(), {1, 1, 2});
+
+  // A child read and then destroyed is no longer visited (the sanitizer build sees to that).
+  Transform& doomed = GameObject::Create("doomed", &parent)->GetTransform();
+  ExpectNear(doomed.Position(), {0, 0, 0});
+  GameObject::Destroy(&doomed.GetGameObject());
+  world.Frames(1);
+  parent.SetPosition({0, 2, 0});
+  ExpectNear(below.Position(), {0, 3, 2});
 }
 
 TEST(Transform, SiblingIndexOrdersChildren) {
