@@ -53,12 +53,16 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*i_Paused*/) {}
-  // Contact hooks, delivered by the physics layer to every component on both objects.
-  virtual void OnTriggerEnter(Collider& /*i_Other*/) {}
-  virtual void OnTriggerStay(Collider& /*i_Other*/) {}
-  virtual void OnTriggerExit(Collider& /*i_Other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*i_Collision*/) {}
-  virtual void OnCollisionExit(const Collision& /*i_Collision*/) {}
+  // Contact hooks, delivered by the physics layer to every component on both objects. Like the
+  // update hooks, those left as they are report themselves empty and are not called again.
+  virtual void OnTriggerEnter(Collider& /*i_Other*/) { m_EmptyContactHooks |= k_TriggerEnterHook; }
+  virtual void OnTriggerStay(Collider& /*i_Other*/) { m_EmptyContactHooks |= k_TriggerStayHook; }
+  virtual void OnTriggerExit(Collider& /*i_Other*/) { m_EmptyContactHooks |= k_TriggerExitHook; }
+  virtual void OnCollisionEnter(const Collision& /*i_Collision*/) { m_EmptyContactHooks |= k_CollisionEnterHook; }
+  virtual void OnCollisionExit(const Collision& /*i_Collision*/) { m_EmptyContactHooks |= k_CollisionExitHook; }
+  static constexpr uint8_t k_TriggerEnterHook = 1, k_TriggerStayHook = 2, k_TriggerExitHook = 4,
+                           k_CollisionEnterHook = 8, k_CollisionExitHook = 16;
+  bool LeavesEmpty(uint8_t i_ContactHook) const { return (m_EmptyContactHooks & i_ContactHook) != 0; }
 
  private:
   friend class GameObject;
@@ -73,6 +77,7 @@ class Component : public Object {
   bool m_StartPending = false;
   static constexpr uint8_t k_UpdatePhase = 1, k_FixedUpdatePhase = 2, k_LateUpdatePhase = 4, k_AllPhases = 7;
   uint8_t m_EmptyPhases = 0;  // the update hooks this component's class does not override
+  uint8_t m_EmptyContactHooks = 0;  // and the contact hooks
 };
 
 }  // namespace engine

@@ -889,12 +889,17 @@ void PhysicsSystem::Impl::DeliverSide(Collider& i_Self, Collider& i_Other, eCont
                                       const Collision* i_Collision) {
   GameObject* targets[2] = {&i_Self.GetGameObject(), nullptr};
   if (Rigidbody* rb = i_Self.m_Body; rb && &rb->GetGameObject() != targets[0]) targets[1] = &rb->GetGameObject();
+  const uint8_t hook = i_Trigger ? (i_Kind == eContactEvent::Enter  ? Component::k_TriggerEnterHook
+                                    : i_Kind == eContactEvent::Stay ? Component::k_TriggerStayHook
+                                                                    : Component::k_TriggerExitHook)
+                                 : (i_Kind == eContactEvent::Enter ? Component::k_CollisionEnterHook
+                                                                   : Component::k_CollisionExitHook);
   for (GameObject* go : targets) {
     if (!go) continue;
     // Index loop: a hook may add components.
     for (size_t i = 1; i < go->Components().size(); ++i) {
       Component& c = *go->Components()[i];
-      if (!c.IsActiveAndEnabled()) continue;
+      if (c.LeavesEmpty(hook) || !c.IsActiveAndEnabled()) continue;
       try {
         if (i_Trigger) {
           if (i_Kind == eContactEvent::Enter)
