@@ -206,6 +206,7 @@ void FillBikeModel(const Weapon& i_Weapon, engine::GameObject& i_Root) {
   engine::Transform& root = i_Root.GetTransform();
   i_Root.SetLayer(models::k_RiderLayer);
   auto* bike = i_Root.AddComponent<Bike>();
+  bike->CullWhenNothingIsDrawn = true;
 
   auto paint = models::SharedMaterial(models::MaterialLook{look.ChassisColor, 0.55f, 0.1f});
   auto accent = models::SharedMaterial(models::MaterialLook{look.AccentColor, 0.5f, 0.1f});
@@ -284,6 +285,7 @@ void FillBikeModel(const Weapon& i_Weapon, engine::GameObject& i_Root) {
   auto* spin = blade->AddComponent<Spinner>();
   spin->Axis = {0.0f, 1.0f, 0.0f};
   spin->DegreesPerSecond = k_SawSpin;
+  spin->CullWhenNothingIsDrawn = true;
   models::AddPart("BladePlate", blade->GetTransform(), CylinderMesh(sawRadius * 0.5f, 0.075f, 1, 20), darkSteel);
   for (int i = 0; i < 3; ++i) {
     const float a = glm::radians(120.0f * static_cast<float>(i));

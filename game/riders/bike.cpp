@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "game/combat/sliceable_object.h"
 #include "game/riders/player_controller.h"
 #include "sdk/core/game_config.h"
@@ -14,6 +15,7 @@ void Bike::Init() {
 }
 
 void Bike::RotateWheels() {
+  if (CullWhenNothingIsDrawn && engine::World::Current().Options().Headless) return;
   const float degrees = ZandorSDKSlim::GameConfig::Instance()->GamePlay.WheelRotationSpeed * engine::Time::DeltaTime();
   for (auto& wheel : SpikyWheels) {
     engine::Transform* t = wheel.Get();

@@ -30,6 +30,7 @@ class Bike : public engine::Component {
   std::vector<engine::Ref<engine::Transform>> SpikyWheels;
   glm::vec3 RotationAxis{1.0f, 0.0f, 0.0f};          // not read
   engine::Ref<PlayerController> Player;
+  bool CullWhenNothingIsDrawn = false;  // wheels turn only to be seen: not in a world that draws nothing
 
   void OnEnable() override { Init(); }
   void Init();

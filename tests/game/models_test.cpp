@@ -178,6 +178,13 @@ TEST_F(ModelsTest, EveryVehicleHasItsPartsWiredUp) {
     EXPECT_TRUE(bike->FrontWheel);
     ASSERT_EQ(bike->SpikyWheels.size(), static_cast<size_t>(weapon.Look.WheelCount));
     for (const auto& wheel : bike->SpikyWheels) EXPECT_TRUE(wheel && wheel->IsChildOf(bike->Wheels->GetTransform()));
+    // Wheels turn only to be seen: a world that draws nothing leaves them still.
+    const glm::quat still = bike->SpikyWheels[0]->LocalRotation();
+    bike->RotateWheels();
+    EXPECT_EQ(bike->SpikyWheels[0]->LocalRotation(), still);
+    bike->CullWhenNothingIsDrawn = false;
+    bike->RotateWheels();
+    EXPECT_NE(bike->SpikyWheels[0]->LocalRotation(), still);
 
     // The core: tagged "Bike", drawn (so the slicer has a mesh to cut), holding the health.
     SliceableObject* core = bike->VehiculeCore.Get();
