@@ -285,7 +285,6 @@ void FillBikeModel(const Weapon& i_Weapon, engine::GameObject& i_Root) {
   auto* spin = blade->AddComponent<Spinner>();
   spin->Axis = {0.0f, 1.0f, 0.0f};
   spin->DegreesPerSecond = k_SawSpin;
-  spin->CullWhenNothingIsDrawn = true;
   models::AddPart("BladePlate", blade->GetTransform(), CylinderMesh(sawRadius * 0.5f, 0.075f, 1, 20), darkSteel);
   for (int i = 0; i < 3; ++i) {
     const float a = glm::radians(120.0f * static_cast<float>(i));

@@ -2,14 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/core/world.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 
 void Spinner::Update() {
-  if (CullWhenNothingIsDrawn && engine::World::Current().Options().Headless) return;
   engine::Transform& t = GetTransform();
   const float degrees = std::fmod(DegreesPerSecond * engine::Time::DeltaTime(), 360.0f);
   if (degrees == 0.0f) return;

@@ -9,7 +9,6 @@ class Spinner : public engine::Component {
  public:
   glm::vec3 Axis{0.0f, 1.0f, 0.0f};  // local
   float DegreesPerSecond = 720.0f;
-  bool CullWhenNothingIsDrawn = false;  // a turn only to be seen: none in a world that draws nothing
 
   void Update() override;
 };
