@@ -7,8 +7,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
-
 const std::string& Component::Tag() const { return m_GameObject->Tag(); }
 bool Component::CompareTag(std::string_view i_Tag) const { return m_GameObject->CompareTag(i_Tag); }
 

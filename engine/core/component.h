@@ -22,7 +22,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& GetGameObject() const { return *m_GameObject; }
-  Transform& GetTransform() const;
+  Transform& GetTransform() const { return *m_Transform; }
 
   bool Enabled() const { return m_Enabled; }
   void SetEnabled(bool i_Enabled);
@@ -68,6 +68,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   GameObject* m_GameObject = nullptr;
+  Transform* m_Transform = nullptr;  // its object's, kept here: the most read thing of all
   int m_ExecutionOrder = 0;
   bool m_Enabled = true;
   bool m_Awoken = false;

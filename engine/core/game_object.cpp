@@ -21,6 +21,7 @@ GameObject* GameObject::CreateWithTransform(std::string i_Name, Transform* i_Par
   go->m_Scene = i_Parent ? i_Parent->GetGameObject().m_Scene : world.Scenes().EnsureActiveScene();
   go->m_Transform = i_Transform.get();
   i_Transform->m_GameObject = go;
+  i_Transform->m_Transform = i_Transform.get();
   i_Transform->SetName(go->Name());
   go->m_Components.push_back(std::move(i_Transform));
   world.m_Owned.push_back(std::move(object));
@@ -47,6 +48,7 @@ GameObject::~GameObject() {
 void GameObject::AttachComponent(std::unique_ptr<Component> i_Component, int i_ExecutionOrder) {
   Component& c = *i_Component;
   c.m_GameObject = this;
+  c.m_Transform = m_Transform;
   c.m_ExecutionOrder = i_ExecutionOrder;
   c.SetName(Name());
   m_Components.push_back(std::move(i_Component));
