@@ -373,9 +373,9 @@ void World::DeleteObjects(const std::vector<GameObject*>& i_Objects) {
     if (t.Parent()) {
       t.Unlist();
       std::erase(t.Parent()->m_Children, &t);
-    }
-    else if (go->m_Scene)
+    } else if (go->m_Scene) {
       std::erase(go->m_Scene->m_Roots, &t);
+    }
     const size_t index = go->m_WorldIndex;
     m_Objects[index] = nullptr;
     m_Owned[index].reset();
