@@ -139,23 +139,23 @@ void BM_ArenaStep(benchmark::State& i_State) {
   PlaceOnGrid(manager->Players(), level.Arena.HalfSize);
   manager->LevelStarted();
   for (int i = 0; i < 10; ++i) game.World.RunFrame(0.02f);
+  constexpr int k_StepsPerPlacement = 50;  // a second of game time
   double stepSeconds = 0.0;
-  int64_t steps = 0;
   for (auto _ : i_State) {
     // Bots chase rivals picked anywhere on the floor, and riders that cannot die gather in
     // piles that grow with the floor. Back on the grid every second, the crowd keeps the
     // standard level's density and each rider meets as many others at any crowd size.
     PlaceOnGrid(manager->Players(), level.Arena.HalfSize);
     const double start = ThreadSeconds();
-    RunArenaSteps(game.World, 50);
+    RunArenaSteps(game.World, k_StepsPerPlacement);
     const double seconds = ThreadSeconds() - start;
     i_State.SetIterationTime(seconds);
     stepSeconds += seconds;
-    steps += 50;
   }
+  const double steps = static_cast<double>(i_State.iterations()) * k_StepsPerPlacement;
   i_State.counters["riders"] = riders;
-  i_State.counters["us_per_step"] = 1e6 * stepSeconds / static_cast<double>(steps);
-  i_State.counters["us_per_rider"] = 1e6 * stepSeconds / static_cast<double>(steps) / riders;
+  i_State.counters["us_per_step"] = 1e6 * stepSeconds / steps;
+  i_State.counters["us_per_rider"] = 1e6 * stepSeconds / steps / riders;
 }
 // The same 10 s of fight for every crowd size.
 BENCHMARK(BM_ArenaStep)->Arg(8)->Arg(32)->Arg(128)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
