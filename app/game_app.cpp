@@ -4,6 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/app_runner.h"
 #include "engine/platform/debug_overlay.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/render_system.h"
@@ -42,6 +43,8 @@ int RunGameHeadless(const AppOptions& i_Options) {
   HeadlessRunOptions run;
   run.Levels = i_Options.Levels;
   run.Seed = i_Options.Seed.value_or(1);
+  // Nothing is drawn, but the interface lays out (and the autopilot taps) for this screen.
+  if (i_Options.Width > 0) engine::Screen::SetSize(i_Options.Width, i_Options.Height, engine::Screen::k_DefaultDpi);
   RunHeadless(SetupOptions(i_Options, true), run, std::cout);
   return 0;
 }
@@ -58,7 +61,10 @@ int RunGameWindowed(const AppOptions& i_Options) {
     return 1;
   }
   GameSetup setup(SetupOptions(i_Options, false));
-  engine::Window window;
+  engine::WindowOptions windowOptions;
+  windowOptions.Width = i_Options.Width;
+  windowOptions.Height = i_Options.Height;
+  engine::Window window(windowOptions);
   engine::World world;
   engine::Random::InitState(i_Options.Seed.value_or(static_cast<uint32_t>(std::random_device{}())));
   GameSetup::AddSystems(world);

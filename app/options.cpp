@@ -16,6 +16,13 @@ bool ParseNumber(std::string_view i_Text, T& o_Value) {
   return error == std::errc() && end == i_Text.data() + i_Text.size();
 }
 
+// "1080x1920": two whole numbers of pixels joined by x (or X).
+bool ParseSize(std::string_view i_Text, int& o_Width, int& o_Height) {
+  const size_t x = i_Text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  return ParseNumber(i_Text.substr(0, x), o_Width) && ParseNumber(i_Text.substr(x + 1), o_Height);
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -30,6 +37,8 @@ std::string UsageText() {
          "  --data DIR          keep the player's data in DIR instead of the user data folder\n"
          "  --screenshot PATH   render offscreen and save the frame as a PNG at PATH, then exit\n"
          "  --frames N          with --screenshot: frames to run first (N >= 1, default 60)\n"
+         "  --size WxH          window or offscreen picture size in pixels, each side 64..8192\n"
+         "                      (default: portrait 9:16 fitted to the desktop; 1080x1920 offscreen)\n"
          "  --autopilot         in a window: let the autopilot play (demos, pictures)\n"
          "  --help              show this text\n"
          "\n"
@@ -56,7 +65,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
     if (arg.substr(0, 2) != "--") return fail(fmt::format("unexpected argument '{}' (flags start with --)", arg));
     if (!seen.insert(std::string(arg)).second) return fail(fmt::format("{} is given twice", arg));
     const bool takesValue = arg == "--levels" || arg == "--seed" || arg == "--content" || arg == "--data" ||
-                            arg == "--screenshot" || arg == "--frames";
+                            arg == "--screenshot" || arg == "--frames" || arg == "--size";
     if (!takesValue && inlineValue) return fail(fmt::format("{} takes no value", arg));
     std::string_view value;
     if (takesValue) {
@@ -93,6 +102,13 @@ ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
       if (!ParseNumber(value, o.Frames) || o.Frames < 1)
         return fail(fmt::format("--frames expects a whole number of at least 1, got '{}'", value));
       o.FramesGiven = true;
+    } else if (arg == "--size") {
+      constexpr int k_MinSide = 64;
+      constexpr int k_MaxSide = 8192;
+      if (!ParseSize(value, o.Width, o.Height) || o.Width < k_MinSide || o.Height < k_MinSide || o.Width > k_MaxSide ||
+          o.Height > k_MaxSide)
+        return fail(fmt::format("--size expects WIDTHxHEIGHT in pixels, each from {} to {} (like 1080x1920), got '{}'",
+                                k_MinSide, k_MaxSide, value));
     } else {
       return fail(fmt::format("unknown flag '{}'", arg));
     }

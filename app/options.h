@@ -18,6 +18,9 @@ struct AppOptions {
   std::string ScreenshotPath; // with Frames: an offscreen picture, then exit
   int Frames = 60;
   bool FramesGiven = false;
+  // Window or offscreen picture size; 0 × 0 keeps the default (portrait 9:16). unit: pixels.
+  int Width = 0;
+  int Height = 0;
   bool Autopilot = false;     // in a window: the autopilot plays, as headless runs do
   bool Help = false;
 };

@@ -24,8 +24,15 @@ TEST(OptionsTest, EveryFlagInBothSpellings) {
   EXPECT_EQ(r.Options.ScreenshotPath, "shot.png");
   EXPECT_EQ(r.Options.Frames, 12);
 
+  r = Parse({"--size", "1080x2340"});
+  ASSERT_TRUE(r.Ok()) << r.Error;
+  EXPECT_EQ(r.Options.Width, 1080);
+  EXPECT_EQ(r.Options.Height, 2340);
+  EXPECT_EQ(Parse({"--size=1536X2048"}).Options.Height, 2048);
+
   r = Parse({});
   ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.Options.Width, 0);
   EXPECT_FALSE(r.Options.Headless);
   EXPECT_FALSE(r.Options.Seed.has_value());
   EXPECT_EQ(r.Options.Levels, 1);
@@ -56,6 +63,13 @@ TEST(OptionsTest, BadCommandLinesNameTheFlagAndWhatWasExpected) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
       {{"levels"}, "unexpected argument 'levels'"},
+      {{"--size", "1080"}, "--size expects WIDTHxHEIGHT in pixels, each from 64 to 8192"},
+      {{"--size", "1080x"}, "got '1080x'"},
+      {{"--size", "x1920"}, "got 'x1920'"},
+      {{"--size", "63x1920"}, "got '63x1920'"},
+      {{"--size", "1080x8193"}, "got '1080x8193'"},
+      {{"--size", "-5x100"}, "got '-5x100'"},
+      {{"--size", "10x20x30"}, "got '10x20x30'"},
   };
   for (const Case& c : k_Cases) {
     ParseResult r = Parse(c.Args);
