@@ -17,9 +17,9 @@ void Inject(E& io_Event, const E& i_Other, bool i_Append) {
   }
 }
 
-void TakePlacement(std::string& io_PlacementId, const std::string& i_Placement) {
-  if (i_Placement != k_NonePlacement) io_PlacementId = i_Placement;
-}
+// Always written, "None" included: a request must never be reported under an earlier one's
+// placement.
+void TakePlacement(std::string& io_PlacementId, const std::string& i_Placement) { io_PlacementId = i_Placement; }
 }  // namespace
 
 void BannerEvents::ResetCallbacks(const BannerEvents& i_Global, BannerShown::Handler i_Shown,

@@ -43,7 +43,7 @@ class BannerEvents {
   void OnFailed(const IAdNetworkError& i_Error) const { FailedEvent.Raise(PlacementId, i_Error); }
 
   // Prepares a reused per-request record: the global handlers first, then the request's
-  // callbacks (an empty one adds nothing); a placement other than "None" replaces PlacementId.
+  // callbacks (an empty one adds nothing); PlacementId becomes i_Placement.
   void ResetCallbacks(const BannerEvents& i_Global, BannerShown::Handler i_Shown,
                       BannerHidden::Handler i_Hidden, BannerFailed::Handler i_Failed,
                       BannerDestroyed::Handler i_Destroyed, const std::string& i_Placement);

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
+#include "sdk/ads/ads_manager.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/remote_settings_manager.h"
@@ -23,6 +24,14 @@ DebugVariablesEditor* DebugGroup() {
 
 StorageManager& Storage() { return *StorageManager::Instance(); }
 AnalyticsManager& Analytics() { return *AnalyticsManager::Instance(); }
+// The scene's ads manager, when it has one (a level loop without ads simply runs without).
+AdsManagerBase* Ads() {
+  if (AdsManagerBase::IsInstanceNull()) {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->FindObjectOfType<AdsManager>() : nullptr;
+  }
+  return AdsManager::Instance();
+}
 
 }  // namespace
 
@@ -111,6 +120,7 @@ void GameManagerBase::UnPauseGame() {
 }
 
 void GameManagerBase::LevelLoaded() {
+  if (AdsManagerBase* ads = Ads()) ads->LevelLoaded();
   Analytics().LevelLoaded();
   OnLevelLoaded.Raise();
 }
@@ -128,6 +138,7 @@ void GameManagerBase::LevelCompleted() {
   GameState = eGameState::Finished;
   Storage().SetGameWonSessionAttempts(Storage().GameWonSessionAttempts() + 1);
   Analytics().LevelCompleted();
+  if (AdsManagerBase* ads = Ads()) ads->LevelCompleted();
   RaiseOnLevelCompleted();
 }
 
@@ -147,6 +158,7 @@ void GameManagerBase::LevelFailedNoContinue() {
   GameState = eGameState::GameOver;
   Storage().SetGameOverSessionAttempts(Storage().GameOverSessionAttempts() + 1);
   Analytics().LevelFailed();
+  if (AdsManagerBase* ads = Ads()) ads->LevelFailed();
   OnLevelFailedNoContinue.Raise();
 }
 

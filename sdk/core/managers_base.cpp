@@ -1,6 +1,7 @@
 #include "sdk/core/managers_base.h"
 
 #include "engine/core/log.h"
+#include "sdk/ads/ads_manager.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/game_manager_base.h"
 #include "sdk/core/game_settings.h"
@@ -31,6 +32,7 @@ void ManagersBase::OnAwakeEvent() {
 
 void ManagersBase::Reset() {
   FillUnset(SplashScreen, *this);
+  FillUnset(Ads, *this);
   FillUnset(Analytics, *this);
   FillUnset(RemoteSettings, *this);
   FillUnset(Storage, *this);

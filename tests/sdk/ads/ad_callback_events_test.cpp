@@ -47,12 +47,11 @@ TEST(RewardVideoEvents, ResetCallbacksPutsGlobalHandlersFirstAndKeepsOnlyTheLate
                          "shop_unlock");
   request.ResetCallbacks(global, [&](std::string p) { calls.push_back("second:" + p); }, {},
                          [&](std::string p, bool) { calls.push_back("close:" + p); }, {}, "None");
-  // "None" keeps the earlier request's placement.
-  EXPECT_EQ(request.PlacementId, "shop_unlock");
+  // A later request is reported under its own placement, "None" too, never the earlier one's.
+  EXPECT_EQ(request.PlacementId, "None");
   request.OnSuccess();
   request.OnClosed(false);
-  EXPECT_EQ(calls, (std::vector<std::string>{"global:shop_unlock", "second:shop_unlock",
-                                             "globalClose:shop_unlock:0", "close:shop_unlock"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"global:None", "second:None", "globalClose:None:0", "close:None"}));
   EXPECT_EQ(global.SuccessEvent.Count(), 1u) << "the global record is not changed";
 
   IAdNetworkError seen;
