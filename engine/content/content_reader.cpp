@@ -1,10 +1,5 @@
 #include "engine/content/content_reader.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -45,66 +40,6 @@ int HexDigit(char i_Char) {
   if (i_Char >= 'A' && i_Char <= 'F') return i_Char - 'A' + 10;
   return -1;
 }
-
-// Finds the first key that an object repeats: the parser would keep only its last value.
-class DuplicateKeyFinder {
- public:
-  std::string Duplicate;  // the JSON pointer of the repeated key, once found
-
-  bool null() { return Value(); }
-  bool boolean(bool) { return Value(); }
-  bool number_integer(nlohmann::json::number_integer_t) { return Value(); }
-  bool number_unsigned(nlohmann::json::number_unsigned_t) { return Value(); }
-  bool number_float(nlohmann::json::number_float_t, const std::string&) { return Value(); }
-  bool string(std::string&) { return Value(); }
-  bool binary(nlohmann::json::binary_t&) { return Value(); }
-  bool start_object(std::size_t) { return Open(true); }
-  bool start_array(std::size_t) { return Open(false); }
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
-  bool key(std::string& i_Key) {
-    Frame& frame = m_Frames.back();
-    frame.Token = EscapeToken(i_Key);
-    if (frame.Keys.insert(i_Key).second) return true;
-    Duplicate = frame.Pointer + "/" + frame.Token;
-    return false;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
-    return false;
-  }
-
- private:
-  struct Frame {
-    bool IsObject;
-    std::string Pointer;
-    std::string Token;  // the current member's key, escaped
-    std::size_t Index = 0;
-    std::unordered_set<std::string> Keys;
-  };
-
-  // The pointer of the value that starts now, counting it as an array element.
-  std::string NextPointer() {
-    if (m_Frames.empty()) return {};
-    Frame& frame = m_Frames.back();
-    if (frame.IsObject) return frame.Pointer + "/" + frame.Token;
-    return frame.Pointer + "/" + std::to_string(frame.Index++);
-  }
-  bool Value() {
-    NextPointer();
-    return true;
-  }
-  bool Open(bool i_IsObject) {
-    std::string pointer = NextPointer();
-    m_Frames.push_back(Frame{i_IsObject, std::move(pointer)});
-    return true;
-  }
-  bool Close() {
-    m_Frames.pop_back();
-    return true;
-  }
-
-  std::vector<Frame> m_Frames;
-};
 
 }  // namespace
 
@@ -151,46 +86,7 @@ ContentReader::ContentReader(std::shared_ptr<State> i_State, const nlohmann::jso
 }
 
 nlohmann::json ContentReader::LoadFile(const std::filesystem::path& i_Path) {
-  const std::string file = i_Path.string();
-  std::ifstream stream(i_Path, std::ios::binary);
-  if (!stream) {
-    throw ContentError(file, 0, 0, "a readable JSON file",
-                       std::error_code(errno, std::generic_category()).message());
-  }
-  const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (stream.bad()) {
-    throw ContentError(file, 0, 0, "a readable JSON file", "a read error");
-  }
-  try {
-    nlohmann::json json = nlohmann::json::parse(text);
-    DuplicateKeyFinder finder;
-    nlohmann::json::sax_parse(text, &finder);
-    if (!finder.Duplicate.empty()) {
-      throw ContentError(file, finder.Duplicate, "each key once in its object",
-                         "a key repeated (only the last value would count)");
-    }
-    return json;
-  } catch (const nlohmann::json::parse_error& error) {
-    // error.byte counts the characters read, the offending one included.
-    const std::size_t offset = error.byte > 0 ? std::min(error.byte - 1, text.size()) : 0;
-    int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
-      }
-    }
-    const int column = static_cast<int>(offset - lineStart) + 1;
-    // Keep the parser's own explanation, without its prefix and position.
-    std::string detail = error.what();
-    if (const std::size_t at = detail.find("column "); at != std::string::npos) {
-      if (const std::size_t colon = detail.find(": ", at); colon != std::string::npos) {
-        detail = detail.substr(colon + 2);
-      }
-    }
-    throw ContentError(file, line, column, "valid JSON", detail);
-  }
+  return ParseJsonFile(i_Path.string());
 }
 
 ContentReader ContentReader::Child(const char* i_Key) const {
@@ -244,16 +140,7 @@ void ContentReader::Finish() {
   Walker{*m_State}.Walk(*m_Json, m_Pointer);
 }
 
-std::string ContentReader::Describe(const nlohmann::json& i_Value) {
-  constexpr std::size_t k_MaxText = 60;
-  if (i_Value.is_discarded()) return "nothing";
-  std::string text = i_Value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() <= k_MaxText) return text;
-  if (i_Value.is_string()) return text.substr(0, k_MaxText - 4) + "...\"";
-  if (i_Value.is_array()) return fmt::format("an array of {} items", i_Value.size());
-  if (i_Value.is_object()) return fmt::format("an object of {} members", i_Value.size());
-  return text.substr(0, k_MaxText) + "...";
-}
+std::string ContentReader::Describe(const nlohmann::json& i_Value) { return DescribeJson(i_Value); }
 
 void ContentReader::Throw(const std::string& i_Pointer, std::string i_Expected,
                           const nlohmann::json& i_Value) const {

@@ -33,6 +33,9 @@
 //   }
 //
 // The same table gives engine::EnumToString and engine::EnumFromString.
+#include "engine/content/content_error.h"
+#include "engine/content/json_parse.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -56,21 +59,7 @@
 
 namespace engine {
 
-struct ContentError : std::runtime_error {
-  // A value that is not what the record expects; i_Pointer is a JSON pointer ("" is the root).
-  ContentError(std::string i_File, std::string i_Pointer, std::string i_Expected,
-               std::string i_Got);
-  // A file that cannot be read or parsed; i_Line and i_Column are 1-based (0: not known).
-  ContentError(std::string i_File, int i_Line, int i_Column, std::string i_Expected,
-               std::string i_Got);
 
-  std::string File;
-  std::string Pointer;
-  std::string Expected;
-  std::string Got;
-  int Line = 0;
-  int Column = 0;
-};
 
 template <class E>
 struct EnumName {
@@ -108,6 +97,43 @@ std::string_view EnumToString(E i_Value) {
   return {};
 }
 
+// What a numeric content field accepts: [Min, Max], or (Min, Max] with AboveMin for values that
+// must stay above a bound they may not reach (a speed or a duration of 0 stalls the game).
+// Every numeric field a record reads declares one, so a typo cannot make an unplayable game:
+//   i_Reader.Field("MouvementSpeed", MouvementSpeed, engine::Range<float>::Above(0.f, 5000.f))
+//           .Field("EarningPerKill", EarningPerKill, 0, 1000000);
+template <class T>
+struct Range {
+  T Min;
+  T Max;
+  bool AboveMin = false;
+
+  static constexpr Range Above(T i_Min, T i_Max) { return Range{i_Min, i_Max, true}; }
+  constexpr bool Contains(T i_Value) const {
+    return (AboveMin ? i_Value > Min : !(i_Value < Min)) && !(Max < i_Value);
+  }
+  std::string Text() const { return fmt::format("{}{}, {}]", AboveMin ? "(" : "[", Min, Max); }
+};
+
+namespace detail {
+template <class T>
+struct ScalarOfT {
+  using Type = T;
+};
+template <glm::length_t N, class T, glm::qualifier Q>
+struct ScalarOfT<glm::vec<N, T, Q>> {
+  using Type = T;
+};
+template <class T>
+inline constexpr bool IsGlmVector = false;
+template <glm::length_t N, class T, glm::qualifier Q>
+inline constexpr bool IsGlmVector<glm::vec<N, T, Q>> = true;
+}  // namespace detail
+
+// The number type of a numeric field: itself, or a glm vector's component type.
+template <class T>
+using ScalarOf = typename detail::ScalarOfT<T>::Type;
+
 class ContentReader;
 
 // A nested record: any type with `void Read(ContentReader&)`.
@@ -120,8 +146,9 @@ class ContentReader {
   // Throws ContentError when i_Json is not an object.
   ContentReader(const nlohmann::json& i_Json, std::string i_File, std::string i_Pointer = "");
 
-  // Parses a JSON file. A missing, unreadable or broken file throws ContentError naming the file
-  // (and the line and column of a syntax error).
+  // Parses a JSON file within the default JsonLimits (json_parse.h). A missing, unreadable,
+  // too large, too deep or broken file, or a folder in its place, throws ContentError naming the
+  // file (and the line and column of a syntax error).
   static nlohmann::json LoadFile(const std::filesystem::path& i_Path);
 
   // Reads member i_Key into io_Value; a missing member leaves io_Value as it was. Supports bool,
@@ -133,25 +160,46 @@ class ContentReader {
     return *this;
   }
 
-  // As Field, and the value must lie in [i_Min, i_Max] (numbers, or each component of a vector).
+  // As Field, and the value must lie in i_Range (numbers, or each component of a vector). A
+  // value of the wrong type is refused quoting the range too ("a number in (0, 1000]").
   template <class T>
-  ContentReader& Field(const char* i_Key, T& io_Value, std::type_identity_t<T> i_Min,
-                       std::type_identity_t<T> i_Max) {
+  ContentReader& Field(const char* i_Key, T& io_Value, const Range<ScalarOf<T>>& i_Range) {
     const nlohmann::json* node = Member(i_Key);
     if (!node) return *this;
+    const std::string pointer = MemberPointer(i_Key);
     T value = io_Value;
-    ReadValue(*node, MemberPointer(i_Key), value);
-    bool inRange;
     if constexpr (std::is_arithmetic_v<T>) {
-      inRange = !(value < i_Min) && !(i_Max < value);
+      value = ReadInRange(*node, pointer, i_Range);
     } else {
-      inRange = glm::all(glm::greaterThanEqual(value, i_Min)) &&
-                glm::all(glm::lessThanEqual(value, i_Max));
+      CheckArray(*node, pointer, T::length(),
+                 fmt::format("an array of {} numbers, each in {}", T::length(), i_Range.Text()));
+      for (int i = 0; i < T::length(); ++i) {
+        value[i] = ReadInRange((*node)[static_cast<std::size_t>(i)], pointer + "/" + std::to_string(i), i_Range);
+      }
     }
-    if (!inRange) {
-      throw ContentError(File(), MemberPointer(i_Key),
-                         fmt::format("a value in [{}, {}]", Text(i_Min), Text(i_Max)),
-                         Describe(*node));
+    io_Value = value;
+    return *this;
+  }
+
+  // As Field, and the value must lie in [i_Min, i_Max].
+  template <class T>
+  ContentReader& Field(const char* i_Key, T& io_Value, std::type_identity_t<ScalarOf<T>> i_Min,
+                       std::type_identity_t<ScalarOf<T>> i_Max) {
+    return Field(i_Key, io_Value, Range<ScalarOf<T>>{i_Min, i_Max});
+  }
+
+  // As Field, each component of a vector within its own bounds.
+  template <class T>
+    requires detail::IsGlmVector<T>
+  ContentReader& Field(const char* i_Key, T& io_Value, const T& i_Min, const T& i_Max) {
+    const nlohmann::json* node = Member(i_Key);
+    if (!node) return *this;
+    const std::string pointer = MemberPointer(i_Key);
+    CheckArray(*node, pointer, T::length(), fmt::format("an array of {} numbers", T::length()));
+    T value = io_Value;
+    for (int i = 0; i < T::length(); ++i) {
+      value[i] = ReadInRange((*node)[static_cast<std::size_t>(i)], pointer + "/" + std::to_string(i),
+                             Range<ScalarOf<T>>{i_Min[i], i_Max[i]});
     }
     io_Value = value;
     return *this;
@@ -173,6 +221,33 @@ class ContentReader {
   // Logs one warning for each member, here and in the records read below, that was never asked
   // for: a misspelt or stale field.
   void Finish();
+
+  // An integer that fits T, or a number with no fraction (3.0); false for anything else.
+  template <class T>
+  static bool TryReadInteger(const nlohmann::json& i_Node, T& o_Value) {
+    if (i_Node.is_number_unsigned()) {
+      const auto value = i_Node.get<std::uint64_t>();
+      if (!std::in_range<T>(value)) return false;
+      o_Value = static_cast<T>(value);
+      return true;
+    }
+    if (i_Node.is_number_integer()) {
+      const auto value = i_Node.get<std::int64_t>();
+      if (!std::in_range<T>(value)) return false;
+      o_Value = static_cast<T>(value);
+      return true;
+    }
+    if (i_Node.is_number_float()) {
+      const double value = i_Node.get<double>();
+      if (std::trunc(value) != value || !(std::abs(value) < 9.0e18) ||
+          !std::in_range<T>(static_cast<std::int64_t>(value))) {
+        return false;
+      }
+      o_Value = static_cast<T>(value);
+      return true;
+    }
+    return false;
+  }
 
   // "abc" → "\"abc\"", [1,2] → "[1,2]", large values by kind ("an object"): for messages.
   static std::string Describe(const nlohmann::json& i_Value);
@@ -200,17 +275,6 @@ class ContentReader {
   void CheckArray(const nlohmann::json& i_Node, const std::string& i_Pointer, std::size_t i_Count,
                   std::string_view i_Expected) const;
   std::string EnumExpected(std::span<const std::string_view> i_Names) const;
-
-  template <class T>
-  static std::string Text(const T& i_Value) {
-    if constexpr (std::is_arithmetic_v<T>) {
-      return fmt::format("{}", i_Value);
-    } else {
-      std::string text = "[";
-      for (int i = 0; i < T::length(); ++i) text += (i ? ", " : "") + fmt::format("{}", i_Value[i]);
-      return text + "]";
-    }
-  }
 
   template <class T>
   struct IsVector : std::false_type {};
@@ -272,22 +336,31 @@ class ContentReader {
     }
   }
 
+  // A number within i_Range; a value of another type or outside the range is refused naming the
+  // range.
   template <class T>
-  T ReadInteger(const nlohmann::json& i_Node, const std::string& i_Pointer) const {
-    if (i_Node.is_number_unsigned()) {
-      const auto value = i_Node.get<std::uint64_t>();
-      if (std::in_range<T>(value)) return static_cast<T>(value);
-    } else if (i_Node.is_number_integer()) {
-      const auto value = i_Node.get<std::int64_t>();
-      if (std::in_range<T>(value)) return static_cast<T>(value);
-    } else if (i_Node.is_number_float()) {
-      // 3.0 is accepted as 3.
-      const double value = i_Node.get<double>();
-      if (std::trunc(value) == value && std::abs(value) < 9.0e18 &&
-          std::in_range<T>(static_cast<std::int64_t>(value))) {
-        return static_cast<T>(value);
+  T ReadInRange(const nlohmann::json& i_Node, const std::string& i_Pointer, const Range<T>& i_Range) const {
+    const std::string expected =
+        fmt::format("{} in {}", std::is_integral_v<T> ? "an integer" : "a number", i_Range.Text());
+    T value{};
+    bool read = false;
+    if constexpr (std::is_integral_v<T>) {
+      read = TryReadInteger(i_Node, value);
+    } else {
+      if (i_Node.is_number()) {
+        const double number = i_Node.get<double>();
+        value = static_cast<T>(number);
+        read = std::isfinite(number) && std::abs(number) <= static_cast<double>(std::numeric_limits<T>::max());
       }
     }
+    if (!read || !i_Range.Contains(value)) Throw(i_Pointer, expected, i_Node);
+    return value;
+  }
+
+  template <class T>
+  T ReadInteger(const nlohmann::json& i_Node, const std::string& i_Pointer) const {
+    T value{};
+    if (TryReadInteger(i_Node, value)) return value;
     Throw(i_Pointer,
           fmt::format("an integer in [{}, {}]", std::numeric_limits<T>::min(),
                       std::numeric_limits<T>::max()),

@@ -28,6 +28,11 @@ class BotDifficulty {
 
   static std::shared_ptr<BotDifficulty> LoadAsset(const std::filesystem::path& i_Path);
   void Read(engine::ContentReader& i_Reader);
+  // The six fields with their ranges, shared by a profile and the game-play group that holds
+  // the same fields: a bot that never picks a target or never moves makes a level without end.
+  static void ReadFields(engine::ContentReader& i_Reader, float& io_FindTargetDelay, float& io_ChaseTargetMax,
+                         float& io_SpeedReduction, bool& io_BotSlowsDownWhenHitByPlayer, float& io_SlowDownTimePerHit,
+                         float& io_SlowDownRate);
 };
 
 }  // namespace ZandorSDKSlim

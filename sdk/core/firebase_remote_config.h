@@ -41,19 +41,21 @@ class FirebaseRemoteConfigBase {
   // Reset marker: a build that ships another text drops every received value once.
   std::string FlushDeviceConfig = "1";
 
+  // Each value refuses a received value outside its range (seconds within a day, counters and
+  // levels that pacing can use), keeping the one in force.
   FirebaseStringValue ConfigVersion{"ConfigVersion", "0.1"};
-  FirebaseIntValue MaxContinueAmount{"MaxContinueAmount", 1};
+  FirebaseIntValue MaxContinueAmount{"MaxContinueAmount", 1, {0, 100}};
   FirebaseStringValue ABTestVersion{"ABTestVersion", ""};
   FirebaseBoolValue IsAdsEnabled{"IsAdsEnabled", true};
   FirebaseBoolValue IsBannerEnabled{"IsBannerEnabled", false};
   FirebaseBoolValue IsInterstitialEnabled{"IsInterstitialEnabled", false};
   FirebaseBoolValue IsRewardVideosEnabled{"IsRewardVideosEnabled", true};
   FirebaseBoolValue InterstitalSessionStartEnabled{"InterstitalSessionStartEnabled", false};
-  FirebaseIntValue InterstitialLevelCompleteCounter{"InterstitialLevelCompleteCounter", 0};
-  FirebaseIntValue InterstitialLevelFailedCounter{"InterstitialLevelFailedCounter", 0};
-  FirebaseIntValue InterstitialMinLevel{"InterstitialMinLevel", 0};
-  FirebaseIntValue RewardVideoCoolDown{"RewardVideoCoolDown", 0};
-  FirebaseIntValue InterstitialCoolDown{"InterstitialCoolDown", 0};
+  FirebaseIntValue InterstitialLevelCompleteCounter{"InterstitialLevelCompleteCounter", 0, {0, 1000}};
+  FirebaseIntValue InterstitialLevelFailedCounter{"InterstitialLevelFailedCounter", 0, {0, 1000}};
+  FirebaseIntValue InterstitialMinLevel{"InterstitialMinLevel", 0, {0, 100000}};
+  FirebaseIntValue RewardVideoCoolDown{"RewardVideoCoolDown", 0, {0, 24 * 3600}};
+  FirebaseIntValue InterstitialCoolDown{"InterstitialCoolDown", 0, {0, 24 * 3600}};
   FirebaseBoolValue IsTestSuiteEnabled{"IsTestSuiteEnabled", false};
   FirebaseBoolValue IsRateUsEnabled{"IsRateUsEnabled", true};
 

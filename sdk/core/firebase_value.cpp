@@ -13,8 +13,11 @@ using engine::PlayerPrefs;
 
 std::string FirebaseStringValue::Value() const { return PlayerPrefs::GetString(Key, m_DefaultValue); }
 void FirebaseStringValue::SetValue(const std::string& i_Value) { PlayerPrefs::SetString(Key, i_Value); }
+std::string FirebaseStringValue::ExpectedKind() const {
+  return "a string of at most " + std::to_string(MaxLength) + " characters";
+}
 bool FirebaseStringValue::TryWriteJson(const nlohmann::json& i_Value) {
-  if (!i_Value.is_string()) return false;
+  if (!i_Value.is_string() || i_Value.get_ref<const std::string&>().size() > MaxLength) return false;
   SetValue(i_Value.get<std::string>());
   return true;
 }
@@ -22,28 +25,11 @@ bool FirebaseStringValue::TryWriteJson(const nlohmann::json& i_Value) {
 int FirebaseIntValue::Value() const { return PlayerPrefs::GetInt(Key, m_DefaultValue); }
 void FirebaseIntValue::SetValue(const int& i_Value) { PlayerPrefs::SetInt(Key, i_Value); }
 bool FirebaseIntValue::TryWriteJson(const nlohmann::json& i_Value) {
-  // An integer that fits, or a number with no fraction (3.0): anything else is refused whole.
-  if (i_Value.is_number_unsigned()) {
-    const auto value = i_Value.get<uint64_t>();
-    if (!std::in_range<int>(value)) return false;
-    SetValue(static_cast<int>(value));
-    return true;
-  }
-  if (i_Value.is_number_integer()) {
-    const auto value = i_Value.get<int64_t>();
-    if (!std::in_range<int>(value)) return false;
-    SetValue(static_cast<int>(value));
-    return true;
-  }
-  if (i_Value.is_number_float()) {
-    const double value = i_Value.get<double>();
-    if (std::trunc(value) != value || value < std::numeric_limits<int>::min() ||
-        value > std::numeric_limits<int>::max())
-      return false;
-    SetValue(static_cast<int>(value));
-    return true;
-  }
-  return false;
+  // An integer, or a number with no fraction (3.0), inside the range: anything else is refused whole.
+  int value = 0;
+  if (!engine::ContentReader::TryReadInteger(i_Value, value) || !ValueRange.Contains(value)) return false;
+  SetValue(value);
+  return true;
 }
 
 float FirebaseFloatValue::Value() const { return PlayerPrefs::GetFloat(Key, m_DefaultValue); }
@@ -51,7 +37,9 @@ void FirebaseFloatValue::SetValue(const float& i_Value) { PlayerPrefs::SetFloat(
 bool FirebaseFloatValue::TryWriteJson(const nlohmann::json& i_Value) {
   if (!i_Value.is_number()) return false;
   const double value = i_Value.get<double>();
-  if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) return false;
+  if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max() ||
+      !ValueRange.Contains(static_cast<float>(value)))
+    return false;
   SetValue(static_cast<float>(value));
   return true;
 }

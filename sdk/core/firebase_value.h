@@ -18,10 +18,11 @@ class IFirebaseValue {
   // The value in force (stored, else default) as JSON: what the service gets as its default.
   virtual nlohmann::json CurrentAsJson() const = 0;
   // Writes a received value through to the stored settings. False, writing nothing, when the
-  // value is not of this record's kind.
+  // value is not of this record's kind or lies outside its range.
   virtual bool TryWriteJson(const nlohmann::json& i_Value) = 0;
-  // "a boolean", "an integer", "a number", "a string".
-  virtual std::string_view ExpectedKind() const = 0;
+  // What TryWriteJson takes: "a boolean", "an integer in [0, 100]", "a string of at most 256
+  // characters"...
+  virtual std::string ExpectedKind() const = 0;
 };
 
 template <class T>
@@ -51,31 +52,48 @@ class FirebaseValue : public IFirebaseValue {
   T m_DefaultValue;
 };
 
+// A received text longer than MaxLength is refused.
 class FirebaseStringValue : public FirebaseValue<std::string> {
  public:
-  using FirebaseValue::FirebaseValue;
+  FirebaseStringValue(std::string i_Key, std::string i_DefaultValue, std::size_t i_MaxLength = 256)
+      : FirebaseValue(std::move(i_Key), std::move(i_DefaultValue)), MaxLength(i_MaxLength) {}
   std::string Value() const override;
   void SetValue(const std::string& i_Value) override;
   bool TryWriteJson(const nlohmann::json& i_Value) override;
-  std::string_view ExpectedKind() const override { return "a string"; }
+  std::string ExpectedKind() const override;
+
+  std::size_t MaxLength;
 };
 
+// A received value outside ValueRange is refused like one of the wrong kind.
 class FirebaseIntValue : public FirebaseValue<int> {
  public:
-  using FirebaseValue::FirebaseValue;
+  FirebaseIntValue(std::string i_Key, int i_DefaultValue, engine::Range<int> i_Range)
+      : FirebaseValue(std::move(i_Key), i_DefaultValue), ValueRange(i_Range) {}
   int Value() const override;
   void SetValue(const int& i_Value) override;
   bool TryWriteJson(const nlohmann::json& i_Value) override;
-  std::string_view ExpectedKind() const override { return "an integer"; }
+  std::string ExpectedKind() const override { return "an integer in " + ValueRange.Text(); }
+  void ReadDefault(engine::ContentReader& i_Reader, const char* i_Field) {
+    i_Reader.Field(i_Field, m_DefaultValue, ValueRange);
+  }
+
+  engine::Range<int> ValueRange;
 };
 
 class FirebaseFloatValue : public FirebaseValue<float> {
  public:
-  using FirebaseValue::FirebaseValue;
+  FirebaseFloatValue(std::string i_Key, float i_DefaultValue, engine::Range<float> i_Range)
+      : FirebaseValue(std::move(i_Key), i_DefaultValue), ValueRange(i_Range) {}
   float Value() const override;
   void SetValue(const float& i_Value) override;
   bool TryWriteJson(const nlohmann::json& i_Value) override;
-  std::string_view ExpectedKind() const override { return "a number"; }
+  std::string ExpectedKind() const override { return "a number in " + ValueRange.Text(); }
+  void ReadDefault(engine::ContentReader& i_Reader, const char* i_Field) {
+    i_Reader.Field(i_Field, m_DefaultValue, ValueRange);
+  }
+
+  engine::Range<float> ValueRange;
 };
 
 // Stored as 1 or 0; only a stored 1 reads as true.
@@ -85,7 +103,7 @@ class FirebaseBoolValue : public FirebaseValue<bool> {
   bool Value() const override;
   void SetValue(const bool& i_Value) override;
   bool TryWriteJson(const nlohmann::json& i_Value) override;
-  std::string_view ExpectedKind() const override { return "a boolean"; }
+  std::string ExpectedKind() const override { return "a boolean"; }
 };
 
 }  // namespace ZandorSDKSlim

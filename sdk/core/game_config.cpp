@@ -86,7 +86,7 @@ void DebugVariablesEditorBase::Read(engine::ContentReader& i_Reader) {
 // ---- Input ------------------------------------------------------------------------------------
 
 void InputVariablesEditorBase::Read(engine::ContentReader& i_Reader) {
-  i_Reader.Field("DragSensitivity", DragSensitivity);
+  i_Reader.Field("DragSensitivity", DragSensitivity, 0.f, 100.f);
 }
 
 void InputVariablesEditor::Read(engine::ContentReader& i_Reader) {
@@ -124,53 +124,51 @@ void GamePlayVariablesEditor::ProfileChanged() {
 
 void GamePlayVariablesEditor::Read(engine::ContentReader& i_Reader) {
   GamePlayVariablesEditorBase::Read(i_Reader);
-  constexpr float k_Big = 1.0e6f;
-  i_Reader.Field("CarSliceExplosionStrength", CarSliceExplosionStrength)
-      .Field("WheelRotationSpeed", WheelRotationSpeed)
+  // Speeds, turn rates and durations that would stall a level stay above 0; forces and impulses
+  // stay within what the physics step can take.
+  using Range = engine::Range<float>;
+  i_Reader.Field("CarSliceExplosionStrength", CarSliceExplosionStrength, 0.f, 10000.f)
+      .Field("WheelRotationSpeed", WheelRotationSpeed, 0.f, 100000.f)
       .Field("IsSlicingEnabled", IsSlicingEnabled)
       .Field("EarningPerKill", EarningPerKill, 0, 1000000)
-      .Field("MouvementSpeed", MouvementSpeed, 0.f, k_Big)
-      .Field("RotationSpeed", RotationSpeed, 0.f, k_Big)
+      .Field("MouvementSpeed", MouvementSpeed, Range::Above(0.f, 10000.f))
+      .Field("RotationSpeed", RotationSpeed, Range::Above(0.f, 1000.f))
       .Field("SmallRotationRefrence", SmallRotationRefrence, 0.001f, 180.f)
-      .Field("BotRotationSpeed", BotRotationSpeed, 0.f, k_Big)
-      .Field("EjectionForce", EjectionForce)
-      .Field("PlayerDamage", PlayerDamage, 0.f, k_Big)
-      .Field("BotDamage", BotDamage, 0.f, k_Big)
-      .Field("PlayerDamageCombo", PlayerDamageCombo, 0.f, k_Big)
-      .Field("SizeIncrementPerKill", SizeIncrementPerKill, 0.f, k_Big)
-      .Field("SizeToHPRatio", SizeToHPRatio, 0.f, k_Big)
+      .Field("BotRotationSpeed", BotRotationSpeed, Range::Above(0.f, 1000.f))
+      .Field("EjectionForce", EjectionForce, 0.f, 100000.f)
+      .Field("PlayerDamage", PlayerDamage, Range::Above(0.f, 1.0e6f))
+      .Field("BotDamage", BotDamage, Range::Above(0.f, 1.0e6f))
+      .Field("PlayerDamageCombo", PlayerDamageCombo, 0.f, 10000.f)
+      .Field("SizeIncrementPerKill", SizeIncrementPerKill, 0.f, 100.f)
+      .Field("SizeToHPRatio", SizeToHPRatio, Range::Above(0.f, 1.0e6f))
       .Field("SizeAffectSpeed", SizeAffectSpeed)
-      .Field("ExtraDownForce", ExtraDownForce)
-      .Field("DebrisImpulseOnDestroy", DebrisImpulseOnDestroy)
-      .Field("SliceCD", SliceCD, 0.f, k_Big)
+      .Field("ExtraDownForce", ExtraDownForce, 0.f, 100.f)
+      .Field("DebrisImpulseOnDestroy", DebrisImpulseOnDestroy, 0.f, 10000.f)
+      .Field("SliceCD", SliceCD, 0.f, 60.f)
       .Field("MultipleSlicing", MultipleSlicing)
       .Field("AlwaysPerfectSlice", AlwaysPerfectSlice)
       .Field("EnableDash", EnableDash)
       .Field("EnableSlowMo", EnableSlowMo)
       .Field("EnableTurboBoost", EnableTurboBoost)
-      .Field("DashDirection", DashDirection)
-      .Field("DashDistance", DashDistance, 0.f, k_Big)
+      .Field("DashDirection", DashDirection, -1.f, 1.f)
+      .Field("DashDistance", DashDistance, 0.f, 100.f)
       .Field("SlowMoTimeScale", SlowMoTimeScale, 0.01f, 1.f)
       .Field("SlowMoOnlyWhenEnemyBigger", SlowMoOnlyWhenEnemyBigger)
-      .Field("SlowMoTime", SlowMoTime, 0.f, k_Big)
-      .Field("SlowMoTransitionSpeed", SlowMoTransitionSpeed, 0.f, k_Big)
-      .Field("TurboTime", TurboTime, 0.f, k_Big)
-      .Field("TurboSpeedBoost", TurboSpeedBoost, 0.f, k_Big)
-      .Field("TurboSpeedAcceleration", TurboSpeedAcceleration, 0.f, k_Big)
-      .Field("TurboSpeedDecelaration", TurboSpeedDecelaration, 0.f, k_Big)
+      .Field("SlowMoTime", SlowMoTime, 0.f, 60.f)
+      .Field("SlowMoTransitionSpeed", SlowMoTransitionSpeed, Range::Above(0.f, 1000.f))
+      .Field("TurboTime", TurboTime, 0.f, 60.f)
+      .Field("TurboSpeedBoost", TurboSpeedBoost, 0.f, 10000.f)
+      .Field("TurboSpeedAcceleration", TurboSpeedAcceleration, Range::Above(0.f, 100000.f))
+      .Field("TurboSpeedDecelaration", TurboSpeedDecelaration, Range::Above(0.f, 100000.f))
       .Field("DestroyDebrisAfterCutting", DestroyDebrisAfterCutting)
-      .Field("DestroyDelay", DestroyDelay, 0.f, k_Big)
+      .Field("DestroyDelay", DestroyDelay, 0.f, 60.f)
       .Field("DestroyFx", DestroyFx)
       .Field("Difficulty", Difficulty);
   EasyDifficulty = ReadProfile(i_Reader, "EasyDifficulty", EasyDifficulty);
   MediumDifficulty = ReadProfile(i_Reader, "MediumDifficulty", MediumDifficulty);
   HardDifficulty = ReadProfile(i_Reader, "HardDifficulty", HardDifficulty);
-  i_Reader.Field("FindTargetDelay", FindTargetDelay, 0.f, k_Big)
-      .Field("ChaseTargetMax", ChaseTargetMax, 0.f, k_Big)
-      .Field("SpeedReduction", SpeedReduction, 0.f, 1.f)
-      .Field("BotSlowsDownWhenHitByPlayer", BotSlowsDownWhenHitByPlayer)
-      .Field("SlowDownTimePerHit", SlowDownTimePerHit, 0.f, k_Big)
-      .Field("SlowDownRate", SlowDownRate, 0.f, 1.f);
+  BotDifficulty::ReadFields(i_Reader, FindTargetDelay, ChaseTargetMax, SpeedReduction, BotSlowsDownWhenHitByPlayer,
+                            SlowDownTimePerHit, SlowDownRate);
 }
 
 // ---- Levels -----------------------------------------------------------------------------------
@@ -209,7 +207,7 @@ const LevelThemeData& LevelsVariablesEditor::CurrentTheme() const {
 
 void LevelsVariablesEditor::Read(engine::ContentReader& i_Reader) {
   LevelsVariablesEditorBase::Read(i_Reader);
-  i_Reader.Field("Levels", Levels).Field("m_ThemeChangeStep", m_ThemeChangeStep).Field("m_Themes", m_Themes);
+  i_Reader.Field("Levels", Levels).Field("m_ThemeChangeStep", m_ThemeChangeStep, 0, 100000).Field("m_Themes", m_Themes);
   if (i_Reader.Has("Levels") && Levels.empty()) i_Reader.Fail("Levels", "at least one level template");
   if (i_Reader.Has("m_Themes") && m_Themes.empty()) i_Reader.Fail("m_Themes", "at least one theme");
 }
@@ -224,26 +222,26 @@ void HUDVariablesEditorBase::Read(engine::ContentReader& i_Reader) { i_Reader.Fi
 
 void HUDVariablesEditor::Read(engine::ContentReader& i_Reader) {
   HUDVariablesEditorBase::Read(i_Reader);
-  i_Reader.Field("FakeLaudingScreenTime", FakeLaudingScreenTime, 0.f, 600.f)
-      .Field("WinLoseUIDelay", WinLoseUIDelay, 0.f, 600.f);
+  i_Reader.Field("FakeLaudingScreenTime", FakeLaudingScreenTime, 0.f, 60.f)
+      .Field("WinLoseUIDelay", WinLoseUIDelay, 0.f, 60.f);
 }
 
 void TweenVariablesEditor::Read(engine::ContentReader& i_Reader) {
   HUDVariablesEditorBase::Read(i_Reader);
-  i_Reader.Field("PlayerScaleUpTime", PlayerScaleUpTime, 0.f, 600.f)
-      .Field("MoneyUiTweenScaleUp", MoneyUiTweenScaleUp)
-      .Field("MoneyUiTweenScaleUpTime", MoneyUiTweenScaleUpTime, 0.f, 600.f);
+  i_Reader.Field("PlayerScaleUpTime", PlayerScaleUpTime, 0.f, 60.f)
+      .Field("MoneyUiTweenScaleUp", MoneyUiTweenScaleUp, 0.1f, 10.f)
+      .Field("MoneyUiTweenScaleUpTime", MoneyUiTweenScaleUpTime, 0.f, 60.f);
 }
 
 // ---- Camera, haptics, materials ---------------------------------------------------------------
 
 void CameraVariablesEditor::Read(engine::ContentReader& i_Reader) {
   CameraVariablesEditorBase::Read(i_Reader);
-  i_Reader.Field("MouvementSpeed", MouvementSpeed, 0.f, 1.0e6f)
+  i_Reader.Field("MouvementSpeed", MouvementSpeed, engine::Range<float>::Above(0.f, 1000.f))
       .Field("MaxFov", MaxFov, 1.f, 179.f)
       .Field("MinFov", MinFov, 1.f, 179.f)
-      .Field("RefrenceMaxSize", RefrenceMaxSize, 0.001f, 1.0e6f)
-      .Field("ZoomSpeed", ZoomSpeed, 0.f, 1.0e6f);
+      .Field("RefrenceMaxSize", RefrenceMaxSize, 0.001f, 1000.f)
+      .Field("ZoomSpeed", ZoomSpeed, 0.f, 1000.f);
   if (MinFov > MaxFov) i_Reader.Fail("MinFov", "a value not above MaxFov");
 }
 

@@ -27,11 +27,11 @@ void SpriteLerpAnimData::Read(engine::ContentReader& i_Reader) {
 }
 
 void CoinLerpAnimData::Read(engine::ContentReader& i_Reader) {
-  i_Reader.Field("InitialSizeDeltaAmount", InitialSizeDeltaAmount)
+  i_Reader.Field("InitialSizeDeltaAmount", InitialSizeDeltaAmount, 0.f, 10000.f)
       .Field("InitialSizeDeltaDuration", InitialSizeDeltaDuration, 0.f, 60.f)
-      .Field("MoveOffset", MoveOffset)
+      .Field("MoveOffset", MoveOffset, -10000.f, 10000.f)
       .Field("MoveDuration", MoveDuration, 0.f, 60.f)
-      .Field("FinalSizeDeltaAmount", FinalSizeDeltaAmount)
+      .Field("FinalSizeDeltaAmount", FinalSizeDeltaAmount, 0.f, 10000.f)
       .Field("FinalSizeDeltaDuration", FinalSizeDeltaDuration, 0.f, 60.f)
       .Field("FinalAnimData", FinalAnimData);
   ReadEase(i_Reader, "InitialSizeDeltaEase", InitialSizeDeltaEase);

@@ -41,7 +41,7 @@ void SlotMAchineStopData::Read(engine::ContentReader& i_Reader) {
       .Field("DelayStopSpin03", DelayStopSpin03, 0.f, 60.f)
       .Field("DelayAfterSpin", DelayAfterSpin, 0.f, 60.f)
       .Field("TimeStop", TimeStop, 0.f, 60.f)
-      .Field("SpeedStop", SpeedStop, 0.f, 100.f);
+      .Field("SpeedStop", SpeedStop, engine::Range<float>::Above(0.f, 100.f));
 }
 
 void OneMoreControllerData::Read(engine::ContentReader& i_Reader) {
@@ -94,15 +94,15 @@ std::shared_ptr<SlotMachineData> SlotMachineData::Configured() {
 
 void SlotMachineData::Read(engine::ContentReader& i_Reader) {
   i_Reader.Field("SecCooldown", SecCooldown, 0, 100 * 24 * 3600)
-      .Field("AmountAdsWeCanSeeOnCooldown", AmountAdsWeCanSeeOnCooldown)
+      .Field("AmountAdsWeCanSeeOnCooldown", AmountAdsWeCanSeeOnCooldown, 0, 1000)
       .Field("StopWatchingAdsAfterGift", StopWatchingAdsAfterGift);
   ReadHaptic(i_Reader, "SlotMachineItemLeverHaptic", SlotMachineItemLeverHaptic);
   ReadHaptic(i_Reader, "SlotMachineItemWonHaptic", SlotMachineItemWonHaptic);
   ReadHaptic(i_Reader, "SlotMachineItemStopHaptic", SlotMachineItemStopHaptic);
   i_Reader.Field("Prizes", Prizes)
-      .Field("Line1Speed", Line1Speed, 0.f, 100.f)
-      .Field("Line2Speed", Line2Speed, 0.f, 100.f)
-      .Field("Line3Speed", Line3Speed, 0.f, 100.f)
+      .Field("Line1Speed", Line1Speed, engine::Range<float>::Above(0.f, 100.f))
+      .Field("Line2Speed", Line2Speed, engine::Range<float>::Above(0.f, 100.f))
+      .Field("Line3Speed", Line3Speed, engine::Range<float>::Above(0.f, 100.f))
       .Field("StopType", StopType)
       .Field("StopSlowData", StopSlowData)
       .Field("StopHardData", StopHardData)

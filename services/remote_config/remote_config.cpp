@@ -1,5 +1,6 @@
 #include "services/remote_config/remote_config.h"
 
+#include "engine/content/json_parse.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -35,9 +36,21 @@ bool IsHttp(std::string_view i_Source) {
   return i_Source.starts_with("http://") || i_Source.starts_with("https://");
 }
 
-size_t AppendBody(char* i_Data, size_t i_Size, size_t i_Count, void* io_Body) {
-  static_cast<std::string*>(io_Body)->append(i_Data, i_Size * i_Count);
-  return i_Size * i_Count;
+struct Transfer {
+  std::string Body;
+  size_t MaxBytes = 0;
+  bool TooLarge = false;
+};
+
+size_t AppendBody(char* i_Data, size_t i_Size, size_t i_Count, void* io_Transfer) {
+  auto& transfer = *static_cast<Transfer*>(io_Transfer);
+  const size_t bytes = i_Size * i_Count;
+  if (transfer.Body.size() + bytes > transfer.MaxBytes) {
+    transfer.TooLarge = true;
+    return 0;  // stops the transfer: the body would be refused anyway
+  }
+  transfer.Body.append(i_Data, bytes);
+  return bytes;
 }
 
 void InitCurlOnce() {
@@ -45,26 +58,60 @@ void InitCurlOnce() {
   std::call_once(s_Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Reads an http(s) body; false with o_Error on any failure or a status other than 200.
-bool ReadHttp(const std::string& i_Url, float i_TimeoutSeconds, std::string& o_Body, std::string& o_Error) {
+// Reads an http(s) body; false with o_Error on any failure, a status other than 200, a body
+// over i_MaxBytes or a cancel. The transfer is polled in short slices so a cancel at shutdown
+// ends it within one slice.
+bool ReadHttp(const std::string& i_Url, float i_TimeoutSeconds, size_t i_MaxBytes, const std::atomic<bool>& i_Cancel,
+              std::string& o_Body, std::string& o_Error) {
   CURL* curl = curl_easy_init();
-  if (!curl) {
+  CURLM* multi = curl_multi_init();
+  if (!curl || !multi) {
+    if (curl) curl_easy_cleanup(curl);
+    if (multi) curl_multi_cleanup(multi);
     o_Error = i_Url + ": the HTTP client could not start";
     return false;
   }
+  Transfer transfer;
+  transfer.MaxBytes = i_MaxBytes;
   const long timeoutMs = std::max(1L, static_cast<long>(std::lround(i_TimeoutSeconds * 1000.f)));
   curl_easy_setopt(curl, CURLOPT_URL, i_Url.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &o_Body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals cannot carry timeouts on a worker thread
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_MaxBytes));
+  curl_multi_add_handle(multi, curl);
+  int running = 1;
+  CURLcode code = CURLE_OK;
+  bool cancelled = false;
+  while (running > 0) {
+    if (i_Cancel.load()) {
+      cancelled = true;
+      break;
+    }
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    if (running > 0) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+  }
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    if (message->msg == CURLMSG_DONE) code = message->data.result;
+  }
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_multi_remove_handle(multi, curl);
   curl_easy_cleanup(curl);
+  curl_multi_cleanup(multi);
+  if (cancelled) {
+    o_Error = i_Url + ": cancelled";
+    return false;
+  }
+  if (transfer.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    o_Error = fmt::format("{}: the body is larger than {} bytes", i_Url, i_MaxBytes);
+    return false;
+  }
   if (code != CURLE_OK) {
     o_Error = fmt::format("{}: {}", i_Url, curl_easy_strerror(code));
     return false;
@@ -73,6 +120,7 @@ bool ReadHttp(const std::string& i_Url, float i_TimeoutSeconds, std::string& o_B
     o_Error = fmt::format("{}: HTTP status {}", i_Url, status);
     return false;
   }
+  o_Body = std::move(transfer.Body);
   return true;
 }
 
@@ -121,6 +169,7 @@ RemoteConfig::RemoteConfig() : m_Self(std::make_shared<RemoteConfig*>(this)) { I
 
 RemoteConfig::~RemoteConfig() {
   m_Self.reset();
+  m_Cancel->store(true);
   for (Worker& worker : m_Workers)
     if (worker.Thread.joinable()) worker.Thread.join();
 }
@@ -145,31 +194,25 @@ void RemoteConfig::SetDefaults(std::map<std::string, nlohmann::json> i_Defaults)
   m_Defaults = std::move(i_Defaults);
 }
 
-RemoteConfig::Outcome RemoteConfig::ReadSource(const std::string& i_Source, float i_TimeoutSeconds) {
+RemoteConfig::Outcome RemoteConfig::ReadSource(const std::string& i_Source, float i_TimeoutSeconds, size_t i_MaxBytes,
+                                               const std::atomic<bool>& i_Cancel) {
   Outcome outcome;
   if (i_Source.empty()) {
     outcome.Success = true;  // nothing configured: no remote values
     return outcome;
   }
-  std::string body;
-  if (IsHttp(i_Source)) {
-    if (!ReadHttp(i_Source, i_TimeoutSeconds, body, outcome.Error)) return outcome;
-  } else {
-    const std::string path = i_Source.starts_with("file://") ? i_Source.substr(7) : i_Source;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-      outcome.Error = path + ": cannot be read";
-      return outcome;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    body = text.str();
-  }
+  const engine::JsonLimits limits{i_MaxBytes, k_MaxDepth};
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(body);
-  } catch (const nlohmann::json::parse_error& e) {
-    outcome.Error = fmt::format("{}: not valid JSON ({})", i_Source, e.what());
+    if (IsHttp(i_Source)) {
+      std::string body;
+      if (!ReadHttp(i_Source, i_TimeoutSeconds, i_MaxBytes, i_Cancel, body, outcome.Error)) return outcome;
+      json = engine::ParseJson(body, i_Source, limits);
+    } else {
+      json = engine::ParseJsonFile(i_Source.starts_with("file://") ? i_Source.substr(7) : i_Source, limits);
+    }
+  } catch (const engine::ContentError& e) {
+    outcome.Error = e.what();
     return outcome;
   }
   if (!json.is_object()) {
@@ -201,8 +244,9 @@ void RemoteConfig::Fetch(uint64_t i_CacheAgeSeconds, FetchHandler i_OnComplete) 
   const engine::MainThreadQueue::Poster poster = world->GetMainThreadQueue().GetPoster();
   auto done = std::make_shared<std::atomic<bool>>(false);
   std::thread thread([poster, done, source = ResolvedSource(), timeout = m_FetchTimeoutSeconds,
-                      self = std::weak_ptr(m_Self), handler = std::move(i_OnComplete)]() mutable {
-    Outcome outcome = ReadSource(source, timeout);
+                      maxBytes = m_MaxBodyBytes, cancel = m_Cancel, self = std::weak_ptr(m_Self),
+                      handler = std::move(i_OnComplete)]() mutable {
+    Outcome outcome = ReadSource(source, timeout, maxBytes, *cancel);
     poster.Post([self, handler = std::move(handler), outcome = std::move(outcome)]() mutable {
       // Runs on the main thread, where the owner is destroyed too: no race on the check.
       if (const std::shared_ptr<RemoteConfig*> owner = self.lock()) (*owner)->Complete(std::move(outcome), handler);

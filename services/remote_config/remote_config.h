@@ -9,7 +9,8 @@
 //   });
 //
 // The source is a JSON object of key → value: a file path (or file:// URL) or an http(s) URL read
-// through libcurl. Without a configured source, "remote_config.json" in the user data folder is
+// through libcurl. A body over MaxBodyBytes (1 MB), nested deeper than 64 or not valid JSON is a
+// failed fetch naming the source: the values in force stay, and one warning is logged. Without a configured source, "remote_config.json" in the user data folder is
 // used when it exists; with neither, a fetch succeeds with no values.
 //
 // Calls are made on the main thread; the worker only reads and parses the source, and its result
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -59,7 +61,8 @@ class RemoteConfig {
   using FetchHandler = std::function<void(const FetchResult&)>;
 
   RemoteConfig();
-  // Waits for fetches in flight (each bounded by the fetch timeout); their results are dropped.
+  // Cancels fetches in flight and waits for their workers (an HTTP transfer stops within about
+  // 50 ms); their results are dropped.
   ~RemoteConfig();
   RemoteConfig(const RemoteConfig&) = delete;
   RemoteConfig& operator=(const RemoteConfig&) = delete;
@@ -75,6 +78,10 @@ class RemoteConfig {
   // Longest wait for the source in seconds (connection and transfer together).
   void SetFetchTimeout(float i_Seconds) { m_FetchTimeoutSeconds = i_Seconds; }
   float FetchTimeout() const { return m_FetchTimeoutSeconds; }
+  // The largest body a fetch accepts.
+  void SetMaxBodyBytes(size_t i_Bytes) { m_MaxBodyBytes = i_Bytes; }
+  static constexpr size_t k_DefaultMaxBodyBytes = size_t{1} << 20;
+  static constexpr int k_MaxDepth = 64;
   // The source that a fetch now would read; empty when there is none.
   std::string ResolvedSource() const;
 
@@ -100,7 +107,8 @@ class RemoteConfig {
     std::string Error;
     std::map<std::string, nlohmann::json> Values;
   };
-  static Outcome ReadSource(const std::string& i_Source, float i_TimeoutSeconds);
+  static Outcome ReadSource(const std::string& i_Source, float i_TimeoutSeconds, size_t i_MaxBytes,
+                            const std::atomic<bool>& i_Cancel);
   void Complete(Outcome i_Outcome, const FetchHandler& i_OnComplete);
   void ReapFinished();
 
@@ -112,6 +120,9 @@ class RemoteConfig {
   std::string m_Source;
   std::filesystem::path m_UserDataFolder;
   float m_FetchTimeoutSeconds = 10.f;
+  size_t m_MaxBodyBytes = k_DefaultMaxBodyBytes;
+  // Set at destruction: workers stop their transfers.
+  std::shared_ptr<std::atomic<bool>> m_Cancel = std::make_shared<std::atomic<bool>>(false);
   std::map<std::string, nlohmann::json> m_Defaults;
   std::map<std::string, nlohmann::json> m_Active;
   std::map<std::string, nlohmann::json> m_Fetched;

@@ -124,13 +124,13 @@ TEST_F(RemoteSettingsTest, ValueRecordsReadTheStoreWithTheirDefaultAndSetToDefau
   EXPECT_TRUE(flag.Value());
   Store.SetInt("SomeFlag", 2);
   EXPECT_FALSE(flag.Value());
-  FirebaseIntValue count{"SomeCount", 4};
+  FirebaseIntValue count{"SomeCount", 4, {0, 100}};
   count.SetToDefaultValue(9, false);
   EXPECT_EQ(count.Value(), 9);
   EXPECT_FALSE(Store.HasKey("SomeCount"));
   count.SetToDefaultValue(11, true);
   EXPECT_EQ(Store.GetInt("SomeCount"), 11);
-  FirebaseFloatValue scale{"SomeScale", 0.5f};
+  FirebaseFloatValue scale{"SomeScale", 0.5f, {0.f, 10.f}};
   scale.SetValue(1.5f);
   EXPECT_FLOAT_EQ(scale.Value(), 1.5f);
 }
@@ -151,11 +151,32 @@ TEST_F(RemoteSettingsTest, AFetchFromAFileWritesReceivedValuesAndSettlesOnceWith
   // Wrong kinds are refused, the old values kept.
   EXPECT_EQ(remote.InterstitialCoolDown.Value(), 0);
   EXPECT_TRUE(remote.IsAdsEnabled.Value());
-  EXPECT_TRUE(log.Contains("\"InterstitialCoolDown\" expected an integer, got \"thirty\""));
+  EXPECT_TRUE(log.Contains("\"InterstitialCoolDown\" expected an integer in [0, 86400], got \"thirty\""));
   EXPECT_TRUE(log.Contains("\"IsAdsEnabled\" expected a boolean, got 1"));
   // The timeout that follows raises nothing.
   World->Simulate(4.f);
   EXPECT_EQ(Settled, std::vector<bool>{true});
+}
+
+TEST_F(RemoteSettingsTest, ValuesOutOfTheirRangeAreRefusedAndTheOldOnesKept) {
+  testing::LogCapture log;
+  Service.SetSource(WriteSource(R"({"MaxContinueAmount": -1, "InterstitialMinLevel": -100,
+                                    "InterstitialLevelCompleteCounter": -2147483648, "RewardVideoCoolDown": 86401,
+                                    "InterstitialCoolDown": 1e300, "ABTestVersion": ")" + std::string(300, 'x') + R"(",
+                                    "InterstitialLevelFailedCounter": 2})"));
+  FirebaseRemoteConfig& remote = Remote();
+  ServiceReady();
+  ASSERT_TRUE(PumpUntil([&] { return !Settled.empty(); }));
+  EXPECT_EQ(remote.MaxContinueAmount.Value(), 1);
+  EXPECT_EQ(remote.InterstitialMinLevel.Value(), 0);
+  EXPECT_EQ(remote.InterstitialLevelCompleteCounter.Value(), 0);
+  EXPECT_EQ(remote.RewardVideoCoolDown.Value(), 0);
+  EXPECT_EQ(remote.InterstitialCoolDown.Value(), 0);
+  EXPECT_EQ(remote.ABTestVersion.Value(), "");
+  EXPECT_EQ(remote.InterstitialLevelFailedCounter.Value(), 2) << "a value in range still arrives";
+  EXPECT_TRUE(log.Contains("\"MaxContinueAmount\" expected an integer in [0, 100], got -1; keeping 1"));
+  EXPECT_TRUE(log.Contains("\"InterstitialMinLevel\" expected an integer in [0, 100000], got -100"));
+  EXPECT_TRUE(log.Contains("\"ABTestVersion\" expected a string of at most 256 characters"));
 }
 
 TEST_F(RemoteSettingsTest, AFailedFetchSettlesOnceWithFalseAndKeepsTheValues) {

@@ -142,8 +142,13 @@ TEST_F(RemoteConfigTest, ABadSourceFailsWithAnErrorNamingItAndKeepsTheActiveValu
   };
   const Case k_Cases[] = {
       {Write("array.json", "[1, 2]"), "expected a JSON object"},
-      {Write("broken.json", "{\"A\": "), "not valid JSON"},
-      {(Folder() / "missing.json").string(), "cannot be read"},
+      {Write("broken.json", "{\"A\": "), "expected valid JSON"},
+      {(Folder() / "missing.json").string(), "no such file"},
+      // Nested far past any sane value: once a stack overflow on the worker at every start.
+      {Write("deep.json", "{\"A\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}"),
+       "nested at most 64 deep"},
+      {Write("huge.json", "{\"A\": \"" + std::string(RemoteConfig::k_DefaultMaxBodyBytes, 'x') + "\"}"),
+       "at most 1.0 MB of JSON"},
       {"http://127.0.0.1:9/nothing-listens-here", "127.0.0.1:9"},
   };
   for (const Case& c : k_Cases) {
@@ -173,6 +178,45 @@ TEST_F(RemoteConfigTest, AnHttpSourceIsReadWithinTheFetchTimeout) {
   ASSERT_TRUE(result);
   EXPECT_FALSE(result->Success);
   EXPECT_NE(result->Error.find("imeout"), std::string::npos) << result->Error;
+}
+
+TEST_F(RemoteConfigTest, AHostileHttpBodyIsAFailedFetchThatKeepsTheValuesInForce) {
+  RemoteConfig config;
+  config.SetSource(Write("remote.json", R"({"A": 1})"));
+  FetchNow(config);
+  config.Activate();
+  struct Case {
+    std::string Body;
+    std::string Says;
+  };
+  const Case k_Cases[] = {
+      {"[" + std::string(200'000, '[') + std::string(200'001, ']'), "nested at most 64 deep"},
+      {"{\"A\": \"" + std::string(2 << 20, 'x') + "\"}", "larger than"},
+  };
+  for (const Case& c : k_Cases) {
+    testing::LoopbackHttpServer server(c.Body, 0ms);
+    config.SetSource(server.Url());
+    const auto result = FetchNow(config);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->Success);
+    EXPECT_NE(result->Error.find(c.Says), std::string::npos) << result->Error;
+    EXPECT_NE(result->Error.find(server.Url()), std::string::npos) << result->Error;
+    EXPECT_FALSE(config.Activate());
+    EXPECT_EQ(config.GetValue("A").AsLong(), 1);
+  }
+}
+
+TEST_F(RemoteConfigTest, ShuttingDownCancelsAFetchInFlight) {
+  testing::LoopbackHttpServer server(R"({"A": 3})", 8000ms);
+  const auto start = std::chrono::steady_clock::now();
+  {
+    RemoteConfig config;
+    config.SetSource(server.Url());
+    config.Fetch(0, [](const FetchResult&) {});
+    std::this_thread::sleep_for(100ms);  // the request is out, the answer far away
+  }
+  // Bounded by the cancel, not by the 10 s fetch time-out.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms);
 }
 
 TEST_F(RemoteConfigTest, AResultForAConfigOrWorldThatIsGoneIsDropped) {
