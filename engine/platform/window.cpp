@@ -2,11 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
+#include "engine/platform/gpu_context.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/screenshot.h"
-#include "engine/render/gl/gl_context.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -148,7 +148,7 @@ Window::Window(const WindowOptions& i_Options) {
                                   driver ? driver : "no", error));
   }
   SDL_GL_MakeCurrent(m_Window, m_Context);
-  gl::OnContextCreated();
+  GpuContext::Created();
   if (SDL_GL_SetSwapInterval(i_Options.VSync ? -1 : 0) != 0 && i_Options.VSync) SDL_GL_SetSwapInterval(1);
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);
@@ -174,7 +174,7 @@ Window::~Window() {
     SDL_GameControllerClose(s_Controller);
     s_Controller = nullptr;
   }
-  gl::OnContextDestroyed();
+  GpuContext::Destroyed();
   if (m_Context) SDL_GL_DeleteContext(m_Context);
   if (m_Window) SDL_DestroyWindow(m_Window);
   if (--s_SdlUsers == 0) SDL_Quit();

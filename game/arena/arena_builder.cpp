@@ -5,6 +5,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "game/core/physics_layers.h"
 #include "game/models/model_kit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,7 +22,7 @@ engine::GameObject* MakeStaticBox(const char* i_Name, const char* i_Tag, const g
                                   const glm::vec3& i_Size, engine::Transform& i_Parent) {
   engine::GameObject* go = engine::GameObject::Create(i_Name, &i_Parent);
   go->SetTag(i_Tag);
-  go->SetLayer(models::k_ArenaLayer);
+  go->SetLayer(layers::k_ArenaLayer);
   go->GetTransform().SetLocalPosition(i_Center);
   go->AddComponent<engine::BoxCollider>()->SetSize(i_Size);
   return go;

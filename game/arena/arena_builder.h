@@ -3,7 +3,7 @@
 // "Ground", holes where the level says, a low wall tagged "Out" around it and a catch floor
 // tagged "Out" below, so a rider that falls through a hole dies on landing.
 #include "engine/render/material.h"
-#include "game/arena/level_description.h"
+#include "game/core/level_description.h"
 
 #include <memory>
 

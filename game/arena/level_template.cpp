@@ -6,7 +6,7 @@
 #include "game/core/level.h"
 #include "game/models/prop_builder.h"
 #include "game/models/rider_builder.h"
-#include "game/riders/player_controller.h"
+#include "game/play/player_controller.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/template_library.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Level templates: each level file of the configuration's level list becomes an object template
 // of the same name (the arena, its props and its riders under one object with a Level).
-#include "game/arena/level_description.h"
+#include "game/core/level_description.h"
 
 #include <filesystem>
 

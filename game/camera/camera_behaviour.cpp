@@ -4,8 +4,8 @@
 #include "engine/core/time.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "game/core/game_manager.h"
-#include "game/riders/player_controller.h"
+#include "game/core/match.h"
+#include "game/play/player_controller.h"
 #include "sdk/core/game_config.h"
 
 #include <glm/geometric.hpp>
@@ -33,8 +33,7 @@ void CameraBehaviour::LateUpdate() {
   const float dt = engine::Time::DeltaTime();
   Follow(dt);
   Zoom(dt);
-  auto* game = ZandorSDKSlim::GameManager::Instance();
-  if (game && game->IsGameStarted) UpdateIndicators();
+  if (Match::Current().IsStarted) UpdateIndicators();
 }
 
 void CameraBehaviour::Follow(float i_Dt) {
@@ -62,12 +61,11 @@ void CameraBehaviour::Zoom(float i_Dt) {
 void CameraBehaviour::UpdateIndicators() {
   engine::Camera* camera = MainCamera.Get();
   engine::Transform* holder = PlayerIndicatorsHolder.Get();
-  auto* game = ZandorSDKSlim::GameManager::Instance();
-  if (!camera || !holder || !game) return;
+  if (!camera || !holder) return;
   m_VisibleCount = 0;
   const float width = static_cast<float>(engine::Screen::Width());
   const float height = static_cast<float>(engine::Screen::Height());
-  const auto& riders = game->Players();
+  const auto& riders = Match::Current().Riders();
   for (size_t i = 0; i < riders.size() && i < holder->ChildCount(); ++i) {
     engine::Transform& arrow = *holder->GetChild(i);
     PlayerController* rider = riders[i].Get();

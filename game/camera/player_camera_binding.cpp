@@ -2,15 +2,15 @@
 
 #include "engine/core/game_object.h"
 #include "game/camera/camera_behaviour.h"
-#include "game/core/game_manager.h"
-#include "game/riders/player_controller.h"
+#include "game/core/match.h"
+#include "game/play/player_controller.h"
 
 void PlayerCameraBinding::Update() {
   CameraBehaviour* rig = GetComponent<CameraBehaviour>();
   if (!rig || rig->Player) return;
-  auto* game = ZandorSDKSlim::GameManager::Instance();
-  if (!game || game->Players().empty()) return;
-  PlayerController* player = game->Players().front().Get();
+  const auto& riders = Match::Current().Riders();
+  if (riders.empty()) return;
+  PlayerController* player = riders.front().Get();
   if (!player) return;
   rig->Player = player;
   rig->Target = &player->GetTransform();

@@ -7,9 +7,10 @@
 #include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/game_manager.h"
+#include "game/core/physics_layers.h"
+#include "game/flow/game_manager.h"
 #include "game/models/model_kit.h"
-#include "game/riders/player_controller.h"
+#include "game/play/player_controller.h"
 #include "game/ui/ui_manager.h"
 
 #include <glm/geometric.hpp>
@@ -33,7 +34,7 @@ constexpr float k_WallLookAhead = 4.0f;    // unit: m
 constexpr float k_TurnAwayDistance = 4.0f;  // unit: m
 // The pilot looks past every rider and limb: its own vehicle would hide the floor and walls.
 constexpr uint32_t k_SceneryMask =
-    engine::Physics::k_DefaultRaycastLayers & ~(1u << models::k_RiderLayer) & ~(1u << models::k_LimbLayer);
+    engine::Physics::k_DefaultRaycastLayers & ~(1u << layers::k_RiderLayer) & ~(1u << layers::k_LimbLayer);
 
 engine::InputState& Finger() { return engine::Input::State(); }
 

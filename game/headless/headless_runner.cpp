@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/render/render_system.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/headless/autopilot.h"
 #include "game/scene/main_scene.h"
 #include "sdk/core/storage_manager.h"

@@ -6,14 +6,15 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
-#include "game/combat/sliceable_object.h"
-#include "game/combat/slicing_saw.h"
-#include "game/combat/tags.h"
+#include "game/core/physics_layers.h"
+#include "game/core/tags.h"
 #include "game/models/deferred_item_model.h"
-#include "game/models/health_bar_fill.h"
 #include "game/models/model_kit.h"
 #include "game/models/spinner.h"
-#include "game/riders/bike.h"
+#include "game/play/bike.h"
+#include "game/play/health_bar_fill.h"
+#include "game/play/sliceable_object.h"
+#include "game/play/slicing_saw.h"
 #include "sdk/shop/item_selector.h"
 
 #include <fmt/format.h>
@@ -204,7 +205,7 @@ void FillBikeModel(const Weapon& i_Weapon, engine::GameObject& i_Root) {
   const WeaponLook& look = i_Weapon.Look;
   const ChassisShape shape = ShapeOf(look);
   engine::Transform& root = i_Root.GetTransform();
-  i_Root.SetLayer(models::k_RiderLayer);
+  i_Root.SetLayer(layers::k_RiderLayer);
   auto* bike = i_Root.AddComponent<Bike>();
   bike->CullWhenNothingIsDrawn = true;
 
@@ -235,7 +236,7 @@ void FillBikeModel(const Weapon& i_Weapon, engine::GameObject& i_Root) {
   engine::GameObject* chassis = models::AddPart("Chassis", body->GetTransform(), ChassisMesh(look.ChassisShape, shape), paint,
                                                 {0.0f, shape.CoreY(), 0.0f});
   chassis->SetTag(std::string(TagName(eTags::Bike)));
-  chassis->SetLayer(models::k_SawLayer);
+  chassis->SetLayer(layers::k_SawLayer);
   engine::Transform& core = chassis->GetTransform();
   const float coreY = shape.CoreY();
   auto* coreBox = chassis->AddComponent<engine::BoxCollider>();
@@ -296,7 +297,7 @@ void FillBikeModel(const Weapon& i_Weapon, engine::GameObject& i_Root) {
   engine::GameObject* mount = engine::GameObject::Create("SawMount", &root);
   mount->GetTransform().SetLocalPosition({0.0f, k_SawHeight, hubZ});
   engine::GameObject* sawObject = engine::GameObject::Create("Saw", &mount->GetTransform());
-  sawObject->SetLayer(models::k_SawLayer);
+  sawObject->SetLayer(layers::k_SawLayer);
   auto* sawBox = sawObject->AddComponent<engine::BoxCollider>();
   sawBox->SetIsTrigger(true);
   sawBox->SetSize({sawRadius * 1.7f, 0.4f, sawRadius * 1.7f});
@@ -342,7 +343,7 @@ void FillBikeModel(const Weapon& i_Weapon, engine::GameObject& i_Root) {
 
 engine::GameObject* MakeRoot(const Weapon& i_Weapon, engine::Transform* i_Parent) {
   engine::GameObject* root = engine::GameObject::Create(fmt::format("Weapon {} {}", i_Weapon.Index, i_Weapon.Name), i_Parent);
-  root->SetLayer(models::k_RiderLayer);
+  root->SetLayer(layers::k_RiderLayer);
   root->AddComponent<ZandorSDKSlim::Shop::ItemModel>()->ID = i_Weapon.Index;
   return root;
 }

@@ -1,7 +1,6 @@
 #include "game/models/model_kit.h"
 
 #include "engine/core/game_object.h"
-#include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 
@@ -42,15 +41,6 @@ void AddConvexFace(engine::MeshData& io_Mesh, std::span<const glm::vec3> i_Corne
 }
 
 }  // namespace
-
-void ConfigureRiderLayers() {
-  engine::Physics::IgnoreLayerCollision(k_RiderLayer, k_LimbLayer, true);
-  // Thin limbs passing through each other cannot be seen; testing every pair of them costs a
-  // thrown rider a sixth of its physics.
-  engine::Physics::IgnoreLayerCollision(k_LimbLayer, k_LimbLayer, true);
-  engine::Physics::IgnoreLayerCollision(k_DebrisLayer, k_LimbLayer, true);
-  for (int other : {k_ArenaLayer, k_RiderLayer, k_LimbLayer}) engine::Physics::IgnoreLayerCollision(k_SawLayer, other, true);
-}
 
 glm::vec4 Hex(uint32_t i_Rgb) {
   return {static_cast<float>((i_Rgb >> 16) & 0xffu) / 255.0f, static_cast<float>((i_Rgb >> 8) & 0xffu) / 255.0f,

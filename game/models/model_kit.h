@@ -1,7 +1,7 @@
 #pragma once
 // What the model builders share: materials and meshes made once per run and handed to every
 // model that looks the same (so same-looking parts draw in one instanced call), a few shapes the
-// engine's primitives lack, and the physics layers of riders and their limbs.
+// engine's primitives lack. The physics layers are in game/core/physics_layers.h.
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_data.h"
@@ -19,22 +19,6 @@ class Transform;
 }  // namespace engine
 
 namespace models {
-
-// Riders (their bodies, vehicle cores and saws) and the ragdoll limbs of their skins. The two
-// layers never collide, so kinematic limbs cannot push their own rider.
-inline constexpr int k_RiderLayer = 9;
-inline constexpr int k_LimbLayer = 10;
-// Saws and vehicle cores: they only meet each other and the props, so the physics never works
-// out their contacts with the floor, the walls or the riders' bodies.
-inline constexpr int k_SawLayer = 11;
-// The arena's floor, walls and catch floor.
-inline constexpr int k_ArenaLayer = 12;
-// Cut pieces. They vanish within a second or two and pass through thrown riders: a shard
-// meeting a limb is too quick to see, and kept apart a lying ragdoll can fall asleep while
-// debris still tumbles around it.
-inline constexpr int k_DebrisLayer = 13;
-// Sets those pairs apart in the current world's physics.
-void ConfigureRiderLayers();
 
 // 0xRRGGBB as an opaque sRGB colour.
 glm::vec4 Hex(uint32_t i_Rgb);

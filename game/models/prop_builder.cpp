@@ -5,9 +5,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
-#include "game/combat/sliceable_object.h"
-#include "game/combat/tags.h"
+#include "game/core/tags.h"
 #include "game/models/model_kit.h"
+#include "game/play/sliceable_object.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -4,7 +4,7 @@
 // prop: a low-poly mesh, a kinematic body with its collider, and a SliceableObject with the
 // given health, tagged "Sliceable", whose cut faces show a lighter inner colour. The pieces of a
 // cut land beside it under the same holder.
-#include "game/arena/level_description.h"
+#include "game/core/level_description.h"
 
 namespace engine {
 class GameObject;

@@ -5,10 +5,11 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
+#include "game/core/physics_layers.h"
 #include "game/models/bike_builder.h"
 #include "game/models/model_kit.h"
 #include "game/models/skin_builder.h"
-#include "game/riders/player_controller.h"
+#include "game/play/player_controller.h"
 #include "sdk/shop/item_selector.h"
 #include "sdk/shop/shop_data.h"
 #include "sdk/shop/shop_manager.h"
@@ -73,12 +74,12 @@ engine::TrailRenderer* AddTrail(engine::Transform& i_Rider) {
 }  // namespace
 
 PlayerController* BuildRider(bool i_IsBot, engine::Transform* i_Parent, const glm::vec3& i_Position, float i_Heading) {
-  models::ConfigureRiderLayers();
+  layers::ConfigureRiderLayers();
   engine::GameObject* root = engine::GameObject::Create(i_IsBot ? "Bot" : "Player", i_Parent);
   // Built while inactive: the rider wakes once it is whole.
   root->SetActive(false);
   if (!i_IsBot) root->SetTag("Player");
-  root->SetLayer(models::k_RiderLayer);
+  root->SetLayer(layers::k_RiderLayer);
   engine::Transform& t = root->GetTransform();
   t.SetLocalPosition(i_Position);
   t.SetLocalEulerAngles({0.0f, i_Heading, 0.0f});

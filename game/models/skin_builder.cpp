@@ -7,12 +7,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
-#include "game/combat/ragdoll_controller.h"
 #include "game/core/game_assets.h"
+#include "game/core/physics_layers.h"
 #include "game/models/deferred_item_model.h"
 #include "game/models/model_kit.h"
 #include "game/models/rider_animator.h"
 #include "game/models/skin_trail_tint.h"
+#include "game/play/ragdoll_controller.h"
 #include "sdk/core/game_config.h"
 #include "sdk/shop/item_selector.h"
 
@@ -196,7 +197,7 @@ void AddAccessory(const SkinLook& i_Look, engine::Transform& i_Head, float i_R) 
 // A limb's physics: a kinematic body on the bone, a collider, and a joint to its parent's body.
 engine::Rigidbody* AddBody(engine::Transform& i_Bone, float i_Mass) {
   engine::GameObject& bone = i_Bone.GetGameObject();
-  bone.SetLayer(models::k_LimbLayer);
+  bone.SetLayer(layers::k_LimbLayer);
   auto* body = bone.AddComponent<engine::Rigidbody>();
   body->SetIsKinematic(true);
   body->SetMass(i_Mass);

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/trail_renderer.h"
-#include "game/riders/player_controller.h"
+#include "game/play/player_controller.h"
 
 void SkinTrailTint::OnEnable() {
   PlayerController* rider = GetComponentInParent<PlayerController>();

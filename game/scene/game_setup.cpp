@@ -11,11 +11,11 @@
 #include "game/arena/level_template.h"
 #include "game/core/game_assets.h"
 #include "game/models/model_templates.h"
+#include "sdk/analytics/analytics_manager_base.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/game_settings.h"
+#include "sdk/core/remote_settings_manager.h"
 #include "sdk/core/singleton.h"
-#include "services/analytics/event_log.h"
-#include "services/remote_config/remote_config.h"
 
 GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
   if (m_Options.DataFolder.empty()) m_Options.DataFolder = engine::ResolveDataFolder();
@@ -30,8 +30,8 @@ GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
 
   m_Store = std::make_unique<engine::SqliteKeyValueStore>(m_Options.DataFolder / "prefs.db");
   engine::PlayerPrefs::SetStore(m_Store.get());
-  services::AnalyticsLogs::SetDataFolder(m_Options.DataFolder);
-  services::RemoteConfig::DefaultInstance().SetUserDataFolder(m_Options.DataFolder);
+  ZandorSDKSlim::AnalyticsManagerBase::SetLogFolder(m_Options.DataFolder);
+  ZandorSDKSlim::RemoteSettingsManager::SetUserDataFolder(m_Options.DataFolder);
   engine::AudioService::Instance().Init(m_Options.Headless);
 
   // The shared materials join the configuration now, so the first level already takes its theme.

@@ -1,7 +1,7 @@
 #include "game/scene/game_sounds.h"
 
 #include "engine/audio/audio_synth.h"
-#include "game/combat/slicing_saw.h"
+#include "game/play/slicing_saw.h"
 #include "sdk/core/game_manager_base.h"
 #include "sdk/slot_machine/sprite_lerp_anim.h"
 #include "sdk/ui/sound_manager.h"

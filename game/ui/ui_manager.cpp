@@ -1,6 +1,6 @@
 #include "game/ui/ui_manager.h"
 
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/input/input_manager.h"
 
 #include "sdk/core/game_config.h"

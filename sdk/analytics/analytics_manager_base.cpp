@@ -450,4 +450,8 @@ void AnalyticsManagerBase::LogRewardVideoShownFailed(const std::string& i_Placem
                                        {"result", std::string("failed")}});
 }
 
+void AnalyticsManagerBase::SetLogFolder(const std::filesystem::path& i_DataFolder) {
+  services::AnalyticsLogs::SetDataFolder(i_DataFolder);
+}
+
 }  // namespace ZandorSDKSlim

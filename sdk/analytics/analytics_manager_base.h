@@ -19,6 +19,7 @@
 #include "engine/core/event.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -121,6 +122,8 @@ class AnalyticsManagerBase : public Singleton<AnalyticsManager>,
   void LogRewardVideoShownFailed(const std::string& i_Placement, const IAdNetworkError& i_Error);
 
   // ---- The services ----
+  // The services' event logs go under the player's data folder (analytics/<service>.jsonl).
+  static void SetLogFolder(const std::filesystem::path& i_DataFolder);
   void LogAppLaunchEvent();
   // One Facebook app event named after the category and one GameAnalytics design event.
   void LogEvent(const std::string& i_Category, const std::string& i_Action,

@@ -48,4 +48,8 @@ void RemoteSettingsManager::OnFetchCompleted(bool i_IsUpdated) {
 
 void RemoteSettingsManager::DeleteAllStoredSettings() { engine::PlayerPrefs::DeleteAll(); }
 
+void RemoteSettingsManager::SetUserDataFolder(const std::filesystem::path& i_DataFolder) {
+  services::RemoteConfig::DefaultInstance().SetUserDataFolder(i_DataFolder);
+}
+
 }  // namespace ZandorSDKSlim

@@ -7,6 +7,8 @@
 #include "sdk/core/firebase_remote_config.h"
 #include "sdk/core/singleton.h"
 
+#include <filesystem>
+
 namespace ZandorSDKSlim {
 
 class RemoteSettingsManager : public Singleton<RemoteSettingsManager> {
@@ -39,6 +41,8 @@ class RemoteSettingsManager : public Singleton<RemoteSettingsManager> {
   void SetTestMode() { FirebaseRemoteConfig.FetchTimeSpanHours = 0; }
   // Maintenance: erases every stored setting.
   static void DeleteAllStoredSettings();
+  // Where the remote configuration service keeps what it fetched: under the player's data.
+  static void SetUserDataFolder(const std::filesystem::path& i_DataFolder);
 
  private:
   engine::ScopedConnection m_FirebaseReadyConnection;

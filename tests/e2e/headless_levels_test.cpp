@@ -1,8 +1,8 @@
 // Whole levels played headless by the autopilot through the same touch input a finger uses.
-#include "game/core/game_manager.h"
 #include "game/core/level.h"
+#include "game/flow/game_manager.h"
 #include "game/headless/headless_runner.h"
-#include "game/riders/player_controller.h"
+#include "game/play/player_controller.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/storage_manager.h"
 
@@ -55,7 +55,7 @@ TEST(HeadlessLevels, EveryLevelEndsOnceAndTheArenaHoldsItsRiders) {
   LevelWatch watch;
   run.OnFrame = [&](engine::World&) {
     GameManager* game = GameManager::Instance();
-    if (!game || !game->IsGameStarted) return;
+    if (!game || !game->IsGameStarted()) return;
     int kills = 0, dead = 0;
     for (const auto& rider : game->Players()) {
       if (!rider) continue;

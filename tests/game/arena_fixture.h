@@ -25,14 +25,15 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/tween/tween_system.h"
-#include "game/combat/ragdoll_controller.h"
-#include "game/combat/sliceable_object.h"
-#include "game/combat/slicing_saw.h"
-#include "game/combat/tags.h"
-#include "game/core/game_manager.h"
 #include "game/core/level.h"
-#include "game/riders/bike.h"
-#include "game/riders/player_controller.h"
+#include "game/core/match.h"
+#include "game/core/tags.h"
+#include "game/flow/game_manager.h"
+#include "game/play/bike.h"
+#include "game/play/player_controller.h"
+#include "game/play/ragdoll_controller.h"
+#include "game/play/sliceable_object.h"
+#include "game/play/slicing_saw.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/singleton.h"
 #include "sdk/core/template_library.h"
@@ -152,7 +153,7 @@ class ArenaWorld {
   // The level as the player's tap starts it: riders drive, saws cut.
   void StartLevel() { Game().LevelStarted(); }
   // Saws cut but nobody drives: the game says the level runs while its state stays Idle.
-  void ArmSawsOnly() { Game().IsGameStarted = true; }
+  void ArmSawsOnly() { Match::Current().IsStarted = true; }
 
   void Steps(int i_Count) { m_World->Frames(i_Count); }
   void Simulate(float i_Seconds) { Steps(static_cast<int>(std::lround(i_Seconds / k_Step))); }

@@ -7,10 +7,10 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
-#include "game/combat/exploding_object_base.h"
-#include "game/combat/fixed_time_particle_system.h"
-#include "game/combat/random_rotation_on_start.h"
-#include "game/combat/trigger_check_base.h"
+#include "game/play/exploding_object_base.h"
+#include "game/play/fixed_time_particle_system.h"
+#include "game/play/random_rotation_on_start.h"
+#include "game/play/trigger_check_base.h"
 #include "tests/engine/core/test_world.h"
 
 #include <glm/geometric.hpp>

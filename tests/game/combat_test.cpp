@@ -1,13 +1,14 @@
 // Saw contact, damage, kills and deaths in a small arena: two riders (or a rider and a prop)
 // face to face, so that a saw bites the other's vehicle core every physics step.
+#include "game/core/match.h"
 #include "tests/game/arena_fixture.h"
 
 #include "engine/core/log.h"
-#include "engine/tween/tween.h"
 #include "engine/platform/haptics.h"
-#include "game/combat/debris_destroy.h"
-#include "game/combat/fx_manager.h"
 #include "engine/render/particle_system.h"
+#include "engine/tween/tween.h"
+#include "game/play/debris_destroy.h"
+#include "game/play/fx_manager.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/managers.h"
 #include "sdk/ui/haptic_manager.h"
@@ -121,7 +122,7 @@ TEST_F(CombatTest, TheSawWaitsForTheLevelAndLeavesItsOwnVehicleAlone) {
   Arena.Steps(5);
   const float running = Arena.Prop(prop)->CurrentHealthPoints;
   EXPECT_LT(running, 100.0f) << "once the level runs";
-  Arena.Game().IsGameStarted = false;
+  Match::Current().IsStarted = false;
   Arena.Steps(20);
   EXPECT_FLOAT_EQ(Arena.Prop(prop)->CurrentHealthPoints, running) << "and no more once it has ended";
 }
@@ -184,7 +185,7 @@ TEST_F(CombatTest, AKillGrowsAndHealsTheKillerAndStartsSlowMotionForABiggerVicti
   EXPECT_TRUE(b.PlayerRB->IsKinematic()) << "a dead rider's body";
   EXPECT_FALSE(b.MainCollider->Enabled());
   EXPECT_FALSE(Arena.Rider(bot).Vehicle->Wheels->ActiveSelf());
-  EXPECT_FALSE(Arena.Game().IsGameStarted) << "the last bot's death completed the level";
+  EXPECT_FALSE(Arena.Game().IsGameStarted()) << "the last bot's death completed the level";
 
   Arena.Simulate(0.6f);
   EXPECT_NEAR(p.GetTransform().LocalScale().x, 2.5f, 1e-3f) << "grown over PlayerScaleUpTime";
@@ -202,7 +203,7 @@ TEST_F(CombatTest, ASmallerVictimGivesNoSlowMotion) {
   EXPECT_EQ(p.NumKills, 1);
   EXPECT_FLOAT_EQ(p.Size, 2.5f) << "2 + 0.5 + (1 - 1)";
   EXPECT_FLOAT_EQ(p.SlowMoTime(), 0.0f);
-  EXPECT_TRUE(Arena.Game().IsGameStarted) << "two riders still live";
+  EXPECT_TRUE(Arena.Game().IsGameStarted()) << "two riders still live";
   EXPECT_EQ(Arena.Game().PlayersAlive, 2);
 }
 

@@ -50,7 +50,7 @@ TEST_F(LevelResults, TheLastBotsDeathCompletesTheLevelOnce) {
   Rider(BotB).GotCut();  // a second death report of the same rider changes nothing
   EXPECT_EQ(Completed, 1);
   EXPECT_EQ(game.GameState, eGameState::Finished);
-  EXPECT_FALSE(game.IsGameStarted);
+  EXPECT_FALSE(game.IsGameStarted());
   EXPECT_EQ(LevelSeenByListeners, level) << "listeners read the level just won";
   EXPECT_EQ(ZandorSDKSlim::StorageManager::Instance()->CurrentLevel(), level + 1);
 

@@ -1,4 +1,4 @@
-#include "game/arena/level_description.h"
+#include "game/core/level_description.h"
 
 #include <gtest/gtest.h>
 

@@ -2,25 +2,26 @@
 // core tagged "Bike" with a mesh, the saw's trigger, a skin's kinematic ragdoll), props carry
 // their health, a rider builds for every catalogue skin and weapon and builds only what it
 // shows, and the environments keep clear of the arena.
+#include "game/core/physics_layers.h"
 #include "tests/game/arena_fixture.h"
 
 #include "engine/anim/stick_figure_rig.h"
-#include "engine/physics/physics.h"
-#include "game/arena/arena_builder.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
+#include "game/arena/arena_builder.h"
 #include "game/core/game_assets.h"
 #include "game/models/bike_builder.h"
 #include "game/models/deferred_item_model.h"
 #include "game/models/environment_builder.h"
-#include "game/models/health_bar_fill.h"
 #include "game/models/model_kit.h"
 #include "game/models/model_templates.h"
 #include "game/models/prop_builder.h"
 #include "game/models/rider_animator.h"
 #include "game/models/rider_builder.h"
 #include "game/models/skin_builder.h"
+#include "game/play/health_bar_fill.h"
 #include "sdk/shop/shop_data.h"
 #include "sdk/shop/shop_manager.h"
 
@@ -95,7 +96,7 @@ TEST_F(ModelsTest, EverySkinIsARiggedFigureWithAKinematicRagdoll) {
     for (const auto& part : ragdoll->BodyParts) {
       ASSERT_TRUE(part);
       EXPECT_TRUE(part->IsKinematic()) << part->GetGameObject().Name();
-      EXPECT_EQ(part->GetGameObject().Layer(), models::k_LimbLayer) << "limbs never push their own rider";
+      EXPECT_EQ(part->GetGameObject().Layer(), layers::k_LimbLayer) << "limbs never push their own rider";
       EXPECT_NE(part->GetGameObject().GetComponent<engine::Collider>(), nullptr) << part->GetGameObject().Name();
       if (part != ragdoll->Hips) {
         EXPECT_NE(part->GetGameObject().GetComponent<engine::Joint>(), nullptr) << part->GetGameObject().Name();
@@ -205,7 +206,7 @@ TEST_F(ModelsTest, EveryVehicleHasItsPartsWiredUp) {
     auto* trigger = saw->GetComponent<engine::Collider>();
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->IsTrigger());
-    EXPECT_EQ(saw->GetGameObject().Layer(), models::k_SawLayer);
+    EXPECT_EQ(saw->GetGameObject().Layer(), layers::k_SawLayer);
     ASSERT_TRUE(saw->ContactFx);
     EXPECT_FALSE(saw->ContactFx->ActiveSelf()) << "sparks only while cutting";
     EXPECT_NE(saw->ContactFx->GetComponent<engine::ParticleSystem>(), nullptr);
@@ -261,7 +262,7 @@ TEST_F(ModelsTest, ARiderBuildsForEveryCatalogueSkinAndWeaponAndShowsTheStoredOn
     PlayerController* rider = BuildRider(false, &Root(), {static_cast<float>(i) * 4.0f, 0.05f, 0.0f}, 0.0f);
     ASSERT_NE(rider, nullptr);
     EXPECT_TRUE(rider->CompareTag("Player"));
-    EXPECT_EQ(rider->GetGameObject().Layer(), models::k_RiderLayer);
+    EXPECT_EQ(rider->GetGameObject().Layer(), layers::k_RiderLayer);
     EXPECT_TRUE(rider->PlayerRB && rider->MainCollider && rider->RaycastPoint && rider->NitroFx && rider->TrailFx);
     EXPECT_FALSE(rider->IsBot);
     EXPECT_FALSE(rider->PlayerRB->IsKinematic());

@@ -1,6 +1,6 @@
 // The in-game interface on a headless world: screens, counters, the coin payout, the haptics
 // switch, touch forwarding, and the two small tween components.
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/input/input_manager.h"
 #include "game/ui/hud_manager.h"
 #include "game/ui/ui_manager.h"

@@ -1,7 +1,7 @@
 // Offscreen pictures of every screen of the in-game interface on a tall and a 16:9 phone, over a
 // stand-in arena. The PNGs go to SA_PICTURE_DIR when set (for a look by eye), else to the test's
 // temporary folder; a few regions are checked by colour with tolerance.
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/input/input_manager.h"
 #include "game/ui/ui_manager.h"
 

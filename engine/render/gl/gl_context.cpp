@@ -6,16 +6,6 @@
 
 namespace engine::gl {
 
-namespace {
-uint64_t s_Generation = 0;
-uint64_t s_Counter = 0;
-}  // namespace
-
-void OnContextCreated() { s_Generation = ++s_Counter; }
-void OnContextDestroyed() { s_Generation = 0; ++s_Counter; }
-uint64_t ContextGeneration() { return s_Generation; }
-bool HasContext() { return s_Generation != 0; }
-
 bool CheckErrors(const char* i_Where) {
   if (!HasContext()) return false;
   bool any = false;

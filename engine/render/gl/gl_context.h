@@ -1,16 +1,15 @@
 #pragma once
-// Tracks whether a GL context is current, so GPU objects released after the window has gone
-// (a mesh held past shutdown) skip the GL call instead of crashing.
+// The GL side of the window's context: whether one exists (the window reports it to
+// engine/platform/gpu_context.h), error draining and the shader version header.
+#include "engine/platform/gpu_context.h"
+
 #include <cstdint>
 
 namespace engine::gl {
 
-// Called by the window when it makes its context current and just before destroying it.
-void OnContextCreated();
-void OnContextDestroyed();
 // A number that changes whenever the context is created or destroyed; 0 while none exists.
-uint64_t ContextGeneration();
-bool HasContext();
+inline uint64_t ContextGeneration() { return GpuContext::Generation(); }
+inline bool HasContext() { return GpuContext::Exists(); }
 
 // Drains GL errors; logs them (with i_Where) and returns true when any were pending.
 bool CheckErrors(const char* i_Where);

@@ -4,29 +4,20 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween.h"
-#include "game/combat/ragdoll_controller.h"
-#include "game/combat/sliceable_object.h"
-#include "game/core/game_manager.h"
-#include "game/riders/bike.h"
-#include "game/riders/player_controller.h"
+#include "game/play/bike.h"
+#include "game/play/player_controller.h"
+#include "game/play/ragdoll_controller.h"
+#include "game/play/sliceable_object.h"
 #include "sdk/core/game_config.h"
 #include "sdk/shop/item_selector.h"
 
 #include <algorithm>
 
 using ZandorSDKSlim::GameConfig;
-using ZandorSDKSlim::GameManager;
 
 namespace {
 
-void PlayHaptic(engine::eHapticType i_Type) {
-  if (GameManager* game = GameManager::Instance()) game->Haptic(i_Type, false, true);
-}
-
-void RefreshCounters() {
-  GameManager* game = GameManager::Instance();
-  if (game && game->RefreshCounters) game->RefreshCounters();
-}
+void PlayHaptic(engine::eHapticType i_Type) { PlayerController::OnHapticWanted.Raise(i_Type); }
 
 }  // namespace
 
@@ -69,8 +60,7 @@ void PlayerController::GotCut() {
     if (engine::Rigidbody* body = PlayerRB.Get()) body->SetIsKinematic(true);
     if (engine::CapsuleCollider* collider = MainCollider.Get()) collider->SetEnabled(false);
     if (bike && bike->Wheels) bike->Wheels->SetActive(false);
-    if (GameManager* game = GameManager::Instance()) game->PlayerDied(this);
-    RefreshCounters();
+    OnDied.Raise(this);
   }
   if (bike && bike->CanvasHolder) bike->CanvasHolder->SetActive(false);
 }
@@ -94,6 +84,5 @@ void PlayerController::CutPlayer(PlayerController* i_Player) {
 
 void PlayerController::UpdatePlayerKills() {
   PlayHaptic(GameConfig::Instance()->Haptics.OnPlayerKills);
-  if (GameManager* game = GameManager::Instance()) game->PlayerKills = NumKills;
-  RefreshCounters();
+  OnKillsCounted.Raise(this);
 }

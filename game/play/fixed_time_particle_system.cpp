@@ -1,4 +1,4 @@
-#include "game/combat/fixed_time_particle_system.h"
+#include "game/play/fixed_time_particle_system.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"

@@ -1,4 +1,4 @@
-#include "game/combat/trigger_check_base.h"
+#include "game/play/trigger_check_base.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"

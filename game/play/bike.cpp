@@ -1,10 +1,10 @@
-#include "game/riders/bike.h"
+#include "game/play/bike.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "game/combat/sliceable_object.h"
-#include "game/riders/player_controller.h"
+#include "game/play/player_controller.h"
+#include "game/play/sliceable_object.h"
 #include "sdk/core/game_config.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,4 +1,4 @@
-#include "game/combat/exploding_object_base.h"
+#include "game/play/exploding_object_base.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"

@@ -1,4 +1,4 @@
-#include "game/combat/slicing_saw.h"
+#include "game/play/slicing_saw.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -6,12 +6,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
-#include "game/combat/debris_destroy.h"
-#include "game/combat/sliceable_object.h"
-#include "game/combat/tags.h"
-#include "game/core/game_manager.h"
-#include "game/riders/bike.h"
-#include "game/riders/player_controller.h"
+#include "game/core/match.h"
+#include "game/core/tags.h"
+#include "game/play/bike.h"
+#include "game/play/debris_destroy.h"
+#include "game/play/player_controller.h"
+#include "game/play/sliceable_object.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/game_config.h"
 
@@ -102,8 +102,7 @@ void SlicingSaw::OnTriggerStay(engine::Collider& i_Other) {
   engine::GameObject& other = i_Other.GetGameObject();
   engine::Transform* parent = GetTransform().Parent();
   if (parent && parent->Parent() == &other.GetTransform()) return;
-  ZandorSDKSlim::GameManager* game = ZandorSDKSlim::GameManager::Instance();
-  if (!game || !game->IsGameStarted) return;
+  if (!Match::Current().IsStarted) return;
   PlayerController* owner = Player();
   if (!owner || owner->IsDead) return;
   if (!owner->CompareVehiculeCore(&other)) return;

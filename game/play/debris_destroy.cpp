@@ -1,7 +1,7 @@
-#include "game/combat/debris_destroy.h"
+#include "game/play/debris_destroy.h"
 
 #include "engine/core/game_object.h"
-#include "game/combat/fx_manager.h"
+#include "game/play/fx_manager.h"
 #include "sdk/core/game_config.h"
 
 void DebrisDestroy::OnEnable() {

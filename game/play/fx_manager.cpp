@@ -1,4 +1,4 @@
-#include "game/combat/fx_manager.h"
+#include "game/play/fx_manager.h"
 
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"

@@ -3,7 +3,7 @@
 // inactive when one leaves, with a callback for each change.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/combat/tags.h"
+#include "game/core/tags.h"
 
 #include <functional>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/physics/collision.h"
+#include "engine/platform/haptics.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -23,6 +24,14 @@ class Bike;
 
 class PlayerController : public engine::Component {
  public:
+  // What a rider tells the level flow above it; raising one with no listener is safe.
+  // A rider was cut (the rider is already dead when it fires).
+  static inline engine::Event<PlayerController*> OnDied;
+  // The player's rider counted its kills anew (after a kill and when the level is won).
+  static inline engine::Event<PlayerController*> OnKillsCounted;
+  // A rider's moment wants a haptic (the level flow applies the device's haptics gate).
+  static inline engine::Event<engine::eHapticType> OnHapticWanted;
+
   bool IsBot = false;
   int NumKills = 0;
   engine::Ref<engine::Rigidbody> PlayerRB;

@@ -1,4 +1,4 @@
-#include "game/combat/ragdoll_controller.h"
+#include "game/play/ragdoll_controller.h"
 
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"

@@ -1,4 +1,4 @@
-#include "game/riders/player_controller.h"
+#include "game/play/player_controller.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -8,13 +8,13 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/trail_renderer.h"
-#include "game/combat/sliceable_object.h"
-#include "game/core/game_manager.h"
-#include "game/core/level.h"
+#include "game/core/match.h"
 #include "game/input/input_manager.h"
-#include "game/models/health_bar_fill.h"
-#include "game/riders/bike.h"
+#include "game/play/bike.h"
+#include "game/play/health_bar_fill.h"
+#include "game/play/sliceable_object.h"
 #include "sdk/core/game_config.h"
+#include "sdk/core/game_manager_base.h"
 #include "sdk/shop/item_selector.h"
 #include "sdk/shop/shop_data.h"
 #include "sdk/shop/shop_manager.h"
@@ -26,7 +26,6 @@
 #include <cmath>
 
 using ZandorSDKSlim::GameConfig;
-using ZandorSDKSlim::GameManager;
 using ZandorSDKSlim::eGameState;
 namespace Shop = ZandorSDKSlim::Shop;
 
@@ -125,7 +124,7 @@ bool PlayerController::CompareVehiculeCore(engine::GameObject* i_CompareObject) 
 // ---- Physics step ----------------------------------------------------------------------------
 
 void PlayerController::FixedUpdate() {
-  GameManager* game = GameManager::Instance();
+  ZandorSDKSlim::GameManagerBase* game = ZandorSDKSlim::GameManagerBase::BaseInstance();
   if (IsDead || !game || game->GameState != eGameState::Playing) return;
   const auto& gp = GamePlay();
   if (gp.EnableTurboBoost) CalculateTurboBoost();
@@ -280,8 +279,7 @@ void PlayerController::OnCollisionEnter(const engine::Collision& i_Collision) {
     ++m_GroundContacts;
     m_IsGrounded = true;
   }
-  GameManager* game = GameManager::Instance();
-  if (other.CompareTag("Out") && game && game->IsGameStarted) GotCut();
+  if (other.CompareTag("Out") && Match::Current().IsStarted) GotCut();
 }
 
 void PlayerController::OnCollisionExit(const engine::Collision& i_Collision) {
@@ -324,7 +322,7 @@ void PlayerController::BotBehaviourA() {
 }
 
 void PlayerController::FindTarget() {
-  const auto& riders = GameManager::Instance()->Players();
+  const auto& riders = Match::Current().Riders();
   m_TargetController.Reset();
   if (!riders.empty()) m_TargetController = riders[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(riders.size())))];
   PlayerController* pick = m_TargetController.Get();

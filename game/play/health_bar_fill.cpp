@@ -1,4 +1,4 @@
-#include "game/models/health_bar_fill.h"
+#include "game/play/health_bar_fill.h"
 
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"

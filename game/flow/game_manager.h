@@ -1,6 +1,8 @@
 #pragma once
 // The arena half of the game loop: the level instance and its riders, kills and coins, the
-// delayed result screens and the haptics gate.
+// delayed result screens and the haptics gate. It keeps the match record (game/core/match.h)
+// and listens to the riders' events: a rider died, the player's kills changed, a haptic wanted.
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/platform/haptics.h"
 #include "sdk/core/game_manager_base.h"
@@ -15,11 +17,9 @@ namespace ZandorSDKSlim {
 class GameManager : public GameManagerBase {
  public:
   int CurrentLevelIndex = 0;
-  bool IsGameStarted = false;
   int NumPlayers = 0;
   int PlayersAlive = 0;
   int PlayerKills = 0;
-  engine::Ref<Level> CurrentLevel;
   engine::Ref<engine::GameObject> CurrentLevelInstance;
   engine::Ref<engine::GameObject> CurrentDecorInstance;
 
@@ -27,6 +27,8 @@ class GameManager : public GameManagerBase {
 
   void OnAwakeEvent() override;
   void Start() override;
+  // The match record forgets this manager's level: riders of a world torn down are not read.
+  void OnDestroy() override;
   void LevelLoaded() override;
   void LevelStarted() override;
   void LevelFailedNoContinue() override;
@@ -38,8 +40,10 @@ class GameManager : public GameManagerBase {
   void DelayedLevelCompletedUI();
   void DelayedLevelFailedUI();
 
-  // The riders of the loaded level, empty before the first load.
+  // The riders of the loaded level (the match record's), empty before the first load.
   const std::vector<engine::Ref<PlayerController>>& Players() const;
+  // Whether the round is on: the match record's flag.
+  bool IsGameStarted() const;
 
   // Hooks of the in-game interface, set by the scene (the interface lives above the game loop).
   std::function<void()> ShowStartScreen;
@@ -51,6 +55,9 @@ class GameManager : public GameManagerBase {
 
  private:
   bool m_ShouldDisableHaptics = false;
+  engine::ScopedConnection m_RiderDied;
+  engine::ScopedConnection m_KillsCounted;
+  engine::ScopedConnection m_HapticWanted;
 };
 
 }  // namespace ZandorSDKSlim

@@ -1,4 +1,4 @@
-#include "game/combat/random_rotation_on_start.h"
+#include "game/play/random_rotation_on_start.h"
 
 #include "engine/core/random.h"
 #include "engine/core/transform.h"

@@ -1,11 +1,11 @@
-#include "game/combat/sliceable_object.h"
+#include "game/play/sliceable_object.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/slicer/object_slicer.h"
-#include "game/models/model_kit.h"
-#include "game/riders/bike.h"
+#include "game/core/physics_layers.h"
+#include "game/play/bike.h"
 #include "sdk/core/game_config.h"
 
 namespace {
@@ -77,7 +77,7 @@ void SliceableObject::HandToSlicer(const SliceRequest& i_Request, SliceCallback 
   options.CopyComponents = [](engine::GameObject& i_Original, engine::GameObject& i_Piece) {
     // A piece is loose debris, whatever layer its object rode on: it lands on the floor even
     // when it was a saw vehicle's core.
-    i_Piece.SetLayer(models::k_DebrisLayer);
+    i_Piece.SetLayer(layers::k_DebrisLayer);
     const SliceableObject* source = i_Original.GetComponent<SliceableObject>();
     if (!source) return;
     SliceableObject* copy = i_Piece.GetComponent<SliceableObject>();

@@ -1,10 +1,11 @@
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "game/core/level.h"
-#include "game/riders/player_controller.h"
+#include "game/core/match.h"
+#include "game/play/player_controller.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/managers.h"
 #include "sdk/core/storage_manager.h"
@@ -16,7 +17,6 @@
 namespace ZandorSDKSlim {
 
 namespace {
-const std::vector<engine::Ref<PlayerController>> k_NoPlayers;
 
 // Android 8 (API 26 and 27) devices misbehave with haptics; the description carries "API-NN".
 bool IsHapticsBlockedSystem(const std::string& i_Description) {
@@ -34,15 +34,27 @@ bool IsHapticsBlockedSystem(const std::string& i_Description) {
 
 int GameManager::EarnedCoinsThisGame() const { return PlayerKills * GameConfig::Instance()->GamePlay.EarningPerKill; }
 
-const std::vector<engine::Ref<PlayerController>>& GameManager::Players() const {
-  Level* level = CurrentLevel.Get();
-  return level ? level->PlayersList : k_NoPlayers;
-}
+const std::vector<engine::Ref<PlayerController>>& GameManager::Players() const { return Match::Current().Riders(); }
+
+bool GameManager::IsGameStarted() const { return Match::Current().IsStarted; }
 
 void GameManager::OnAwakeEvent() {
   GameManagerBase::OnAwakeEvent();
+  Match::Current().Reset();
+  m_RiderDied = engine::ScopedConnection(PlayerController::OnDied, [this](PlayerController* i_Rider) { PlayerDied(i_Rider); });
+  m_KillsCounted = engine::ScopedConnection(PlayerController::OnKillsCounted, [this](PlayerController* i_Rider) {
+    PlayerKills = i_Rider->NumKills;
+    if (RefreshCounters) RefreshCounters();
+  });
+  m_HapticWanted = engine::ScopedConnection(PlayerController::OnHapticWanted,
+                                            [this](engine::eHapticType i_Type) { Haptic(i_Type, false, true); });
   StorageManager* storage = StorageManager::Instance();
   storage->SetCurrentLevel(storage->HighScoreLevel());
+}
+
+void GameManager::OnDestroy() {
+  GameManagerBase::OnDestroy();
+  if (!m_IsDestroyed) Match::Current().Reset();
 }
 
 void GameManager::Start() {
@@ -52,7 +64,8 @@ void GameManager::Start() {
 
 void GameManager::LevelLoaded() {
   GameManagerBase::LevelLoaded();
-  IsGameStarted = false;
+  Match& match = Match::Current();
+  match.IsStarted = false;
   PlayerKills = 0;
   const LevelsVariablesEditor& levels = GameConfig::Instance()->Levels;
   CurrentLevelIndex = levels.CurrentLevelIndex();
@@ -62,14 +75,14 @@ void GameManager::LevelLoaded() {
   theme.ApplyTheme();
   CurrentLevelInstance = TemplateLibrary::Instantiate(levels.CurrentLevel(), "GameManager.LevelLoaded");
   CurrentDecorInstance = TemplateLibrary::Instantiate(theme.EnvironementPreset, "GameManager.LevelLoaded");
-  CurrentLevel = CurrentLevelInstance ? CurrentLevelInstance->GetComponent<Level>() : nullptr;
+  match.CurrentLevel = CurrentLevelInstance ? CurrentLevelInstance->GetComponent<Level>() : nullptr;
   NumPlayers = PlayersAlive = static_cast<int>(Players().size());
   if (ShowStartScreen) ShowStartScreen();
 }
 
 void GameManager::LevelStarted() {
   GameManagerBase::LevelStarted();
-  IsGameStarted = true;
+  Match::Current().IsStarted = true;
 }
 
 void GameManager::PlayerDied(PlayerController* i_Player) {
@@ -89,18 +102,18 @@ void GameManager::PlayerDied(PlayerController* i_Player) {
 void GameManager::LevelFailed() {
   GameManagerBase::LevelFailed();
   Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelFailedUI(); });
-  IsGameStarted = false;
+  Match::Current().IsStarted = false;
 }
 
 void GameManager::LevelFailedNoContinue() {
   GameManagerBase::LevelFailedNoContinue();
   Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelFailedUI(); });
-  IsGameStarted = false;
+  Match::Current().IsStarted = false;
 }
 
 void GameManager::LevelCompleted() {
   GameManagerBase::LevelCompleted();
-  IsGameStarted = false;
+  Match::Current().IsStarted = false;
   StorageManager* storage = StorageManager::Instance();
   storage->SetCurrentLevel(storage->CurrentLevel() + 1);
   Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelCompletedUI(); });
