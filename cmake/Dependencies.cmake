@@ -10,6 +10,7 @@ find_package(CURL REQUIRED)
 
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 # Bullet's headers are not warning-clean: mark them SYSTEM.
 pkg_check_modules(BULLET REQUIRED bullet)

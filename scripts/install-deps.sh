@@ -9,6 +9,7 @@ packages=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev
   libstb-dev fonts-dejavu-core libimgui-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
 
 missing=()
