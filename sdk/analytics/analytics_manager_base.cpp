@@ -4,6 +4,8 @@
 #include "sdk/analytics/analytics_sources.h"
 #include "sdk/ads/ads_manager_base.h"
 #include "sdk/core/build_info.h"
+#include "sdk/ui/interaction_manager.h"
+#include "sdk/ui/rate_us_popup.h"
 
 #include "services/analytics/app_metrica.h"
 #include "services/analytics/device_identity.h"
@@ -264,7 +266,12 @@ void AnalyticsManagerBase::LogAppLaunchEvent() {
   SetProperty("UDID", services::DeviceIdentity::UniqueIdentifier());
 }
 
-void AnalyticsManagerBase::LevelLoaded() {}
+void AnalyticsManagerBase::LevelLoaded() { AskRateUs(ePopupMode::LevelLoad); }
+
+void AnalyticsManagerBase::AskRateUs(ePopupMode i_Mode) {
+  if (RateUsPopUp* popup = InteractionManager::FindRateUsPopup())
+    popup->TryShowRateUsOnSpecificLevel(CurrentLevel(), i_Mode);
+}
 
 void AnalyticsManagerBase::LevelStarted() {
   const StorageManager& storage = AnalyticsSources::Storage();
@@ -284,6 +291,7 @@ void AnalyticsManagerBase::LevelCompleted() {
             kv("CurrentLevelAttempts", storage.CurrentLevelAttempts())});
   services::GameAnalytics::NewProgressionEvent(services::GAProgressionStatus::Complete, CurrentLevelText00());
   LogAppMetricaEvent(k_LevelFinish, {{"result", std::string("win")}});
+  AskRateUs(ePopupMode::LevelComplete);
 }
 
 void AnalyticsManagerBase::LevelFailed() {

@@ -11,6 +11,7 @@
 #include "sdk/analytics/analytics_types.h"
 #include "sdk/ads/ad_network_error.h"
 #include "sdk/core/execution_order_base.h"
+#include "sdk/core/game_settings.h"
 #include "sdk/core/singleton.h"
 
 #include "services/analytics/apps_flyer.h"
@@ -180,6 +181,8 @@ class AnalyticsManagerBase : public Singleton<AnalyticsManager>,
  private:
   void AskFirebaseToReportReady();
   void OnAppLaunch();
+  // Level load and completion ask the rate-us popup, when the scene has one.
+  void AskRateUs(ePopupMode i_Mode);
 
   std::vector<engine::ScopedConnection> m_Connections;
 };

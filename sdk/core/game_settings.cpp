@@ -2,6 +2,8 @@
 
 #include "sdk/core/remote_settings_manager.h"
 
+#include "engine/platform/device.h"
+
 namespace ZandorSDKSlim {
 
 void GeneralEditor::Read(engine::ContentReader& i_Reader) {
@@ -10,6 +12,11 @@ void GeneralEditor::Read(engine::ContentReader& i_Reader) {
       .Field("AdjustId", AdjustId)
       .Field("AppMetricaId", AppMetricaId)
       .Field("GooglePlayId", GooglePlayId);
+}
+
+bool GeneralEditor::OpenAppStoreURL() const {
+  if (GooglePlayId.empty()) return false;
+  return engine::Application::OpenURL("market://details?id=" + GooglePlayId);
 }
 
 void ScreenshotsEditor::Read(engine::ContentReader& i_Reader) { i_Reader.Field("OutputFolder", OutputFolder); }

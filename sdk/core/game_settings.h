@@ -29,6 +29,9 @@ class GeneralEditor {
   std::string AdjustId;
   std::string AppMetricaId;
   std::string GooglePlayId;    // the app's package identifier
+  // Opens the store page of GooglePlayId through the application's link rules; an empty id
+  // opens nothing. Returns whether the page was opened (the caller reports it).
+  bool OpenAppStoreURL() const;
   void Read(engine::ContentReader& i_Reader);
 };
 
