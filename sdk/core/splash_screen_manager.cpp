@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "sdk/core/build_info.h"
+#include "sdk/ui/tween_ids.h"
 
 namespace ZandorSDKSlim {
 
@@ -56,6 +57,7 @@ void SplashScreenManager::showSplash() {
   }
   m_Sequence.InsertCallback(FinishTime(), [this] { setIsFinished(); });
   m_Sequence.SetTarget(this);
+  if (KeepThroughGameReset) m_Sequence.SetId(TweenIDsBase::NoKillOnReset);
   m_Sequence.OnComplete([this] { onSequenceCompleted(); });
   m_Sequence.OnKill([this] { onSequenceCompleted(); });
 }

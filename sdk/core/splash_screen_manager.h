@@ -25,6 +25,9 @@ class SplashScreenManager : public Singleton<SplashScreenManager> {
   float LogoFadeDelay = 1.f;          // seconds
   float BackgroundFadeDuration = 1.25f;  // seconds
   float BackgroundFadeDelay = 0.f;    // seconds between the logo fade and the backdrop fade
+  // A splash that plays across the boot's scene change is spared by the game loop's resets
+  // (its sequence carries NoKillOnReset); otherwise a reset ends it at once.
+  bool KeepThroughGameReset = false;
 
   // Unset references default to the first canvas below, and the descendants named
   // "SplashBackground" and "SplashLogo".

@@ -88,6 +88,8 @@ TEST_F(GameConfigTest, ABadValueIsAnErrorNamingTheFileAndThePointer) {
       {R"({"Levels": {"m_Themes": [{"GroundColorA": "green"}]}})", "/Levels/m_Themes/0/GroundColorA"},
       {R"({"GamePlay": {"EasyDifficulty": "config/Missing.json"}})", "Missing.json"},
       {R"({"Camera": {"MinFov": 90}})", "/Camera/MinFov"},
+      {R"({"HUD": {"FakeLaudingScreenTime": 0}})", "/HUD/FakeLaudingScreenTime"},
+      {R"({"HUD": {"FakeLaudingScreenTime": -1}})", "/HUD/FakeLaudingScreenTime"},
   };
   for (const Case& c : k_Cases) {
     try {

@@ -9,6 +9,7 @@
 #include "sdk/core/remote_settings_manager.h"
 #include "sdk/core/splash_screen_manager.h"
 #include "sdk/core/storage_manager.h"
+#include "sdk/ui/tween_ids.h"
 #include "tests/sdk/core/sdk_fixture.h"
 
 namespace ZandorSDKSlim {
@@ -19,7 +20,7 @@ using engine::GameObject;
 class SplashTest : public testing::SdkTest {
  protected:
   // The splash object as a scene holds it: a canvas with the backdrop and the logo below it.
-  SplashScreenManager& MakeSplash(bool i_Show) {
+  SplashScreenManager& MakeSplash(bool i_Show, bool i_KeepThroughGameReset = false) {
     GameObject* root = GameObject::Create("Splash");
     root->SetActive(false);
     GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("SplashCanvas", &root->GetTransform());
@@ -30,6 +31,7 @@ class SplashTest : public testing::SdkTest {
     m_Logo = logo->AddComponent<engine::Image>();
     auto* splash = root->AddComponent<SplashScreenManager>();
     splash->ShowSplash = i_Show;
+    splash->KeepThroughGameReset = i_KeepThroughGameReset;
     splash->OnSplashScreenShownStart = [this] { Events.push_back("start"); };
     splash->OnSplashScreenShownFinished = [this] { Events.push_back("finished"); };
     root->SetActive(true);
@@ -73,6 +75,19 @@ TEST_F(SplashTest, KillingAllTweensEndsTheSplashAtOnce) {
   EXPECT_EQ(Events, (std::vector<std::string>{"start", "finished"}));
   EXPECT_TRUE(splash.IsFinished);
   EXPECT_FALSE(splash.m_SplashCanvas->GetGameObject().ActiveSelf());
+}
+
+TEST_F(SplashTest, AGameResetEndsTheSplashUnlessItIsKeptThroughResets) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    Relaunch();
+    Events.clear();
+    SplashScreenManager& splash = MakeSplash(true, keep);
+    World->Simulate(0.5f);
+    engine::Tween::KillAll(false, TweenIDsBase::IdsToExcludeFromGameReset());
+    EXPECT_EQ(splash.IsFinished, !keep);
+    EXPECT_EQ(splash.m_SplashCanvas->GetGameObject().ActiveSelf(), keep);
+  }
 }
 
 TEST_F(SplashTest, WithoutShowSplashNothingPlays) {
