@@ -35,6 +35,11 @@ void PrizeData::Read(engine::ContentReader& i_Reader) {
   if (Name.empty()) i_Reader.Fail("Name", "a name that is not empty (the reels tell prizes apart by it)");
 }
 
+// A time the offer divides by.
+static void RequireAboveZero(engine::ContentReader& i_Reader, const char* i_Key, float i_Value, const char* i_Why) {
+  if (!(i_Value > 0.f)) i_Reader.Fail(i_Key, std::string("a number above 0 (") + i_Why + ")");
+}
+
 void SlotMAchineStopData::Read(engine::ContentReader& i_Reader) {
   i_Reader.Field("DelayStopSpin01", DelayStopSpin01, 0.f, 60.f)
       .Field("DelayStopSpin02", DelayStopSpin02, 0.f, 60.f)
@@ -51,6 +56,11 @@ void OneMoreControllerData::Read(engine::ContentReader& i_Reader) {
       .Field("TimeCoins", TimeCoins, 0.f, 3600.f)
       .Field("UseTimer", UseTimer)
       .Field("TimeRV", TimeRV, 0.f, 3600.f);
+  // The countdown ring divides by its limit; without the ring the limits are not used.
+  if (UseTimer) {
+    RequireAboveZero(i_Reader, "TimeRV", TimeRV, "the video offer's countdown length, used while UseTimer is on");
+    RequireAboveZero(i_Reader, "TimeCoins", TimeCoins, "the coins offer's countdown length, used while UseTimer is on");
+  }
 }
 
 const SlotMAchineStopData& SlotMachineData::CurrentStopData() const {

@@ -24,14 +24,23 @@ void SlotMachineManager::OnAwakeEvent() {
 }
 
 SlotMachineData& SlotMachineManager::GetData() {
-  if (!Data) {
-    engine::Log::Error("SlotMachineManager: no slot machine data is configured; using the defaults");
-    Data = std::make_shared<SlotMachineData>();
-  }
+  // Without an asset the defaults hold; they have no prizes, so Open refuses (and says so).
+  if (!Data) Data = std::make_shared<SlotMachineData>();
   return *Data;
 }
 
+bool SlotMachineManager::CanOpen() const { return Data && !Data->Prizes.empty(); }
+
 void SlotMachineManager::Open() {
+  if (!CanOpen()) {
+    if (!m_ReportedNoPrizes) {
+      engine::Log::Error("SlotMachineManager: no slot machine asset with prizes is configured (expected {} with "
+                         "1 to {} prizes); the machine does not open",
+                         SlotMachineData::k_ResourcePath, SlotMachineData::k_MaxPrizes);
+      m_ReportedNoPrizes = true;
+    }
+    return;
+  }
   if (engine::GameObject* parent = SlotMachineParent.Get()) parent->SetActive(true);
   if (ISlotMachinePanel* panel = SlotMachinePanel.Get()) panel->Open();
   if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SlotMachineOpen();
@@ -44,6 +53,14 @@ void SlotMachineManager::SetCoinAmount(int i_Value) {
   }
   m_CoinData.SetCoinAmount(i_Value);
   if (engine::Text* text = CoinText.Get()) text->SetText(std::to_string(m_CoinData.CoinAmount()));
+}
+
+void SlotMachineManager::ShowCoinAmount(int i_Value, bool i_Pulse) {
+  if (Animation::Scaler* pulse = CoinTextScaler.Get(); pulse && i_Pulse) {
+    pulse->StopAnimation();
+    pulse->StartAnimation();
+  }
+  if (engine::Text* text = CoinText.Get()) text->SetText(std::to_string(i_Value));
 }
 
 int SlotMachineManager::TimerSecCount() {

@@ -66,8 +66,11 @@ class SlotMachineManager : public Singleton<SlotMachineManager> {
   // Takes the configured asset when none is set, then draws a jackpot.
   void OnAwakeEvent() override;
 
-  // Activates the interface, opens the screen and reports the opening.
+  // Activates the interface, opens the screen and reports the opening. A machine without a
+  // prize table (no slot asset was found) refuses to open, with one error.
   void Open();
+  // The asset can run a spin: it exists and has prizes.
+  bool CanOpen() const;
   // The screen closes itself.
   void Close() {}
 
@@ -75,6 +78,9 @@ class SlotMachineManager : public Singleton<SlotMachineManager> {
   int CoinAmount() const { return m_CoinData.CoinAmount(); }
   // Restarts the counter's pulse, stores the balance and shows it in CoinText.
   void SetCoinAmount(int i_Value);
+  // Shows i_Value in CoinText without storing it (a payout counting up to a balance already
+  // stored), pulsing the counter when asked.
+  void ShowCoinAmount(int i_Value, bool i_Pulse);
 
   // Seconds left of the cooldown; 0 or less once it is over (hugely negative when never used).
   int TimerSecCount();
@@ -96,7 +102,7 @@ class SlotMachineManager : public Singleton<SlotMachineManager> {
   // Set-up action: every text under SlotMachineParent, inactive ones too, takes FontAssetToUse.
   void SetFont();
 
-  // The asset in use (a default one, with an error logged, when nothing is configured).
+  // The asset in use (a default one without prizes when nothing is configured).
   SlotMachineData& GetData();
 
  private:
@@ -105,6 +111,7 @@ class SlotMachineManager : public Singleton<SlotMachineManager> {
   bool m_TimerCounting = false;
   // The last unreadable stored start reported, so a bad value is logged once, not every poll.
   std::string m_ReportedBadTimeStamp;
+  bool m_ReportedNoPrizes = false;
 };
 
 }  // namespace ZandorSDKSlim::Assets::SlotMachine

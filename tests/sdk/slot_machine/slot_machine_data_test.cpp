@@ -154,6 +154,17 @@ TEST(SlotMachineAsset, BadContentIsRefusedNamingTheField) {
            R"(, "WinData": {"CoinUIAnimData": {"AnimData": {"MoveEase": "Wobbly"}}}})",
        "/WinData/CoinUIAnimData/AnimData/MoveEase"},
       {"a negative cooldown", "{\"Prizes\": " + two + R"(, "SecCooldown": -1})", "/SecCooldown"},
+      // Speeds and countdowns the reels and the offer divide by.
+      {"a reel that does not turn", "{\"Prizes\": " + two + R"(, "Line2Speed": 0})", "/Line2Speed"},
+      {"a slow stop at no speed", "{\"Prizes\": " + two + R"(, "StopSlowData": {"SpeedStop": 0}})",
+       "/StopSlowData/SpeedStop"},
+      {"a hard stop at no speed", "{\"Prizes\": " + two + R"(, "StopHardData": {"SpeedStop": 0}})",
+       "/StopHardData/SpeedStop"},
+      {"a video countdown of no time",
+       "{\"Prizes\": " + two + R"(, "OneMore": {"UseTimer": true, "TimeRV": 0, "TimeCoins": 5}})", "/OneMore/TimeRV"},
+      {"a coins countdown of no time",
+       "{\"Prizes\": " + two + R"(, "OneMore": {"UseTimer": true, "TimeRV": 5, "TimeCoins": 0}})",
+       "/OneMore/TimeCoins"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Why);
@@ -167,6 +178,8 @@ TEST(SlotMachineAsset, BadContentIsRefusedNamingTheField) {
   }
   // Ten prizes fit.
   EXPECT_EQ(ReadJson("{\"Prizes\": " + prizes(10) + "}").Prizes.size(), 10u);
+  // Without the countdown ring its limits are not read by anything, so 0 stays allowed.
+  EXPECT_EQ(ReadJson("{\"Prizes\": " + two + R"(, "OneMore": {"UseTimer": false, "TimeRV": 0}})").OneMore.TimeRV, 0.f);
 }
 
 TEST(SlotMachineAsset, StopDelaysFollowTheStopType) {
