@@ -453,4 +453,23 @@ void SqliteKeyValueStore::Flush() {
   }
 }
 
+void SqliteKeyValueStore::BeginTransaction() {
+  if (m_TransactionDepth++ > 0 || !m_Db) return;
+  if (const int rc = m_Db->Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+    Log::Error("Key/value store {}: starting a transaction failed ({}); its writes commit one by one",
+               m_Path.string(), m_Db->Message(rc));
+  }
+}
+
+void SqliteKeyValueStore::CommitTransaction() {
+  if (m_TransactionDepth == 0) return;
+  if (--m_TransactionDepth > 0 || !m_Db) return;
+  if (sqlite3_get_autocommit(m_Db->Db.get())) return;  // the start failed: nothing is open
+  if (const int rc = m_Db->Exec("COMMIT"); rc != SQLITE_OK) {
+    Log::Error("Key/value store {}: committing a transaction failed ({}); its values are kept for this run",
+               m_Path.string(), m_Db->Message(rc));
+    m_Db->Exec("ROLLBACK");
+  }
+}
+
 }  // namespace engine

@@ -38,6 +38,12 @@ class IKeyValueStore {
   // Every write is already committed when its setter returns; Flush additionally makes the
   // writes survive a power loss (call it when the application is paused or closed).
   virtual void Flush() = 0;
+
+  // Writes between the two reach the file together or not at all: a process that dies before
+  // CommitTransaction keeps none of them. Reads see them at once. Pairs may nest; the outermost
+  // commits. StoreTransaction pairs them for a scope.
+  virtual void BeginTransaction() {}
+  virtual void CommitTransaction() {}
 };
 
 // Values in memory, nothing persisted: tests and the fallback when no file can be opened.
@@ -98,6 +104,8 @@ class SqliteKeyValueStore : public IKeyValueStore {
   void DeleteKey(std::string_view i_Key) override;
   void DeleteAll() override;
   void Flush() override;
+  void BeginTransaction() override;
+  void CommitTransaction() override;
 
   const std::filesystem::path& Path() const { return m_Path; }
   // False when the file could not be opened and values live in memory only.
@@ -112,6 +120,7 @@ class SqliteKeyValueStore : public IKeyValueStore {
   std::filesystem::path m_SetAsidePath;
   MemoryKeyValueStore m_Cache;
   std::unique_ptr<detail::SqliteDatabase> m_Db;
+  int m_TransactionDepth = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,8 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view i_Key) { Store().DeleteKey(i_Key); }
   static void DeleteAll() { Store().DeleteAll(); }
   static void Flush() { Store().Flush(); }
+  static void BeginTransaction() { Store().BeginTransaction(); }
+  static void CommitTransaction() { Store().CommitTransaction(); }
 
  private:
   static MemoryKeyValueStore& Fallback() {
@@ -36,6 +38,15 @@ class PlayerPrefs {
     return s_Fallback;
   }
   static inline IKeyValueStore* s_Store = nullptr;
+};
+
+// The writes of one scope committed together (a purchase: the charge and the grant).
+class StoreTransaction {
+ public:
+  StoreTransaction() { PlayerPrefs::BeginTransaction(); }
+  ~StoreTransaction() { PlayerPrefs::CommitTransaction(); }
+  StoreTransaction(const StoreTransaction&) = delete;
+  StoreTransaction& operator=(const StoreTransaction&) = delete;
 };
 
 }  // namespace engine

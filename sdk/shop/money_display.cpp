@@ -14,12 +14,6 @@
 
 namespace ZandorSDKSlim::Shop {
 
-namespace {
-int SaturatingAdd(int i_A, int i_B) {
-  const int64_t sum = static_cast<int64_t>(i_A) + i_B;
-  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-}  // namespace
 
 int MoneyDisplay::CountStep(int i_Amount) { return std::max(1, i_Amount / k_CountSteps); }
 
@@ -31,6 +25,26 @@ void MoneyDisplay::OnEnable() {
 void MoneyDisplay::OnDisable() {
   ShopManager::SpentOrEarnedCoins.Remove(m_CoinsHandler);
   m_CoinsHandler = 0;
+  m_CountRoutine.Stop();
+  FinishCount();
+}
+
+void MoneyDisplay::Credit(int i_Amount) {
+  // Through the shop's earn path, without its event: the text follows the bills.
+  if (ShopManager* shop = ShopManager::Instance()) {
+    shop->EarnMoney(i_Amount, false);
+  } else {
+    ShopManager::SetPlayerMoney(ShopManager::PlayerMoney() + i_Amount);
+  }
+}
+
+void MoneyDisplay::FinishCount() {
+  const int remaining = m_CountRemaining;
+  m_CountRemaining = 0;
+  std::function<void()> callback = std::move(m_CountCallback);
+  m_CountCallback = nullptr;
+  if (remaining > 0) Credit(remaining);
+  if (callback) callback();
 }
 
 void MoneyDisplay::Pulse(engine::Transform& i_Target) const {
@@ -49,20 +63,31 @@ void MoneyDisplay::UpdateMoneyText() {
 }
 
 void MoneyDisplay::TweenMoneyAmount(int i_Amount, const glm::vec3& i_StartPosition, std::function<void()> i_Callback) {
+  // A count already running is paid out first, so no reward is lost to the new one.
+  m_CountRoutine.Stop();
+  FinishCount();
+  if (!IsActiveAndEnabled()) {
+    m_CountRemaining = std::max(i_Amount, 0);
+    m_CountCallback = std::move(i_Callback);
+    FinishCount();
+    return;
+  }
   m_CountRoutine = StartRoutine(IEMoneyTween(i_Amount, i_StartPosition, std::move(i_Callback)));
 }
 
 engine::Routine MoneyDisplay::IEMoneyTween(int i_Amount, glm::vec3 i_StartPosition, std::function<void()> i_Callback) {
-  int remaining = i_Amount;
+  // The count's state lives on the display, so a display disabled part-way can pay the rest.
+  m_CountRemaining = std::max(i_Amount, 0);
+  m_CountCallback = std::move(i_Callback);
   const int step = CountStep(i_Amount);
-  while (remaining > 0) {
-    const int paid = remaining < step ? remaining : step;
-    remaining -= paid;
-    ShopManager::SetPlayerMoney(SaturatingAdd(ShopManager::PlayerMoney(), paid));
+  while (m_CountRemaining > 0) {
+    const int paid = std::min(m_CountRemaining, step);
+    m_CountRemaining -= paid;
+    Credit(paid);
     MoneyBillInstantiate(i_StartPosition);
     co_await engine::Wait(k_StepInterval);
   }
-  if (i_Callback) i_Callback();
+  FinishCount();
   co_await engine::NextFrame();
 }
 

@@ -42,11 +42,15 @@ class MoneyDisplay : public engine::Component {
 
   // The balance in m_MoneyText, and a pulse of the text and the icon.
   void UpdateMoneyText();
-  // Starts IEMoneyTween and keeps its handle in m_CountRoutine.
+  // Starts IEMoneyTween and keeps its handle in m_CountRoutine. A display that is not active
+  // pays the whole amount at once and calls i_Callback.
   void TweenMoneyAmount(int i_Amount, const glm::vec3& i_StartPosition, std::function<void()> i_Callback);
   // Pays i_Amount into the balance in steps of CountStep, one bill from i_StartPosition (world)
   // per step, k_StepInterval apart; then calls i_Callback. An amount of 0 or less pays nothing.
+  // Disabled before the end, the display pays what is left at once and calls i_Callback: a
+  // reward is never cut short.
   engine::Routine IEMoneyTween(int i_Amount, glm::vec3 i_StartPosition, std::function<void()> i_Callback);
+  bool IsCounting() const { return m_CountRemaining > 0 || m_CountCallback != nullptr; }
   // One bill at i_Position (world, no rotation) under the display's first child, sent to the
   // icon; its landing updates the text.
   void MoneyBillInstantiate(const glm::vec3& i_Position);
@@ -57,7 +61,13 @@ class MoneyDisplay : public engine::Component {
 
  private:
   void Pulse(engine::Transform& i_Target) const;
+  static void Credit(int i_Amount);
+  // Pays what is left of the running count and calls its callback.
+  void FinishCount();
+
   engine::EventHandlerId m_CoinsHandler = 0;
+  int m_CountRemaining = 0;
+  std::function<void()> m_CountCallback;
 };
 
 }  // namespace ZandorSDKSlim::Shop

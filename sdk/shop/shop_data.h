@@ -20,8 +20,8 @@ class ShopData {
   static constexpr const char* k_ResourcePath = "shop/ShopData.json";
 
   ItemLists ShopItems;
-  Shop::ShopSettings ShopSettings;
-  Shop::ColorSettings ColorSettings;
+  ZandorSDKSlim::Shop::ShopSettings ShopSettings;
+  ZandorSDKSlim::Shop::ColorSettings ColorSettings;
 
   // Reads a catalogue file; a broken file or a bad value throws engine::ContentError naming the
   // file and the field.

@@ -7,12 +7,24 @@
 #include "sdk/core/storage_manager.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
 namespace ZandorSDKSlim::Shop {
+
+void ShopManager::OnAwakeEvent() {
+  Singleton::OnAwakeEvent();
+  const int refund = engine::PlayerPrefs::GetInt(k_PendingRandomUnlockKey, 0);
+  if (refund <= 0) return;
+  engine::Log::Warning("ShopManager: a random unlock paid last launch was never granted; {} coins refunded", refund);
+  engine::StoreTransaction transaction;
+  engine::PlayerPrefs::DeleteKey(k_PendingRandomUnlockKey);
+  EarnMoney(refund);
+}
 
 void ShopManager::OnEnable() {
   Singleton::OnEnable();
@@ -62,16 +74,18 @@ bool ShopManager::TrySpendMoney(int i_Price) {
   const int money = PlayerMoney();
   if (money < i_Price) return false;
   SetPlayerMoney(money - i_Price);
+  if (i_Price > 0) OnCoinsEarnedOrSpent.Raise(-i_Price);
   OnSpentOrEarnedCoins();
   return true;
 }
 
-void ShopManager::EarnMoney(int i_Amount) {
-  const int money = PlayerMoney();
-  const int amount = i_Amount < 0 ? 0 : i_Amount;
-  SetPlayerMoney(money > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max()
-                                                                  : money + amount);
-  OnSpentOrEarnedCoins();
+void ShopManager::EarnMoney(int i_Amount, bool i_Notify) {
+  const int money = std::max(PlayerMoney(), 0);
+  const int amount = std::max(i_Amount, 0);
+  const int credited = std::min(amount, std::numeric_limits<int>::max() - money);
+  SetPlayerMoney(money + credited);
+  if (credited > 0) OnCoinsEarnedOrSpent.Raise(credited);
+  if (i_Notify) OnSpentOrEarnedCoins();
 }
 
 ShopData* ShopManager::ShopsData() {

@@ -31,6 +31,13 @@ class ShopManager : public Singleton<ShopManager> {
   static inline engine::Event<> ShopOpendOrClosed;
   // The shop changed the coin balance.
   static inline engine::Event<> SpentOrEarnedCoins;
+  // Every coin credited (a positive amount) and spent (negative) through EarnMoney and
+  // TrySpendMoney, as it happens: run totals are summed from here.
+  static inline engine::Event<int> OnCoinsEarnedOrSpent;
+
+  // Coins of a random unlock paid for and not yet granted; stored with the charge, cleared
+  // with the grant, refunded at the next wake when a launch ended in between.
+  static constexpr std::string_view k_PendingRandomUnlockKey = "PendingRandomUnlockRefund";
 
   // The child screens, as gathered by SetScreensList.
   std::vector<engine::Ref<ShopScreenBase>> ScreensList;
@@ -39,6 +46,8 @@ class ShopManager : public Singleton<ShopManager> {
   // The screens registered at run time, one per type.
   std::map<eItemType, engine::Ref<ShopScreenBase>> ShopList;
 
+  // Refunds a random unlock that was paid for and never granted.
+  void OnAwakeEvent() override;
   // Registers every shop screen among the descendants, active or not.
   void OnEnable() override;
 
@@ -61,8 +70,9 @@ class ShopManager : public Singleton<ShopManager> {
   // Spends i_Price when the balance covers it and raises SpentOrEarnedCoins; false (and nothing
   // changed) otherwise. A negative price is refused.
   bool TrySpendMoney(int i_Price);
-  // Adds i_Amount (saturating; a negative amount adds nothing) and raises SpentOrEarnedCoins.
-  void EarnMoney(int i_Amount);
+  // Adds i_Amount (saturating; a negative amount adds nothing) and raises SpentOrEarnedCoins
+  // unless told not to (a count that updates its text as each bill lands).
+  void EarnMoney(int i_Amount, bool i_Notify = true);
 
   // The item catalogue of the game configuration, loaded from the file its Shop group names on
   // first use; null when there is no configuration or no such file. A broken file throws

@@ -503,5 +503,45 @@ TEST_F(SqliteStoreTest, FolderThatCannotHoldTheFileKeepsValuesInMemory) {
   EXPECT_EQ(m_Log.size(), 1u);
 }
 
+// A purchase's writes go in one transaction: a process killed before the commit leaves the file
+// as it was, and reads inside the transaction see the new values at once.
+TEST_F(SqliteStoreTest, WritesOfATransactionReachTheFileTogetherOrNotAtAll) {
+  for (const bool commits : {false, true}) {
+    SCOPED_TRACE(commits ? "committed" : "killed before the commit");
+    fs::remove(DbPath());
+    {
+      SqliteKeyValueStore store(DbPath());
+      store.SetInt("Money", 1000);
+    }
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      SqliteKeyValueStore store(DbPath());
+      store.BeginTransaction();
+      store.BeginTransaction();  // nested: joins the outer one
+      store.SetInt("IsOwned1_Coin_Skin", 1);
+      store.SetInt("Money", 400);
+      store.CommitTransaction();
+      const int seen = store.GetInt("Money");
+      if (commits) store.CommitTransaction();
+      if (write(pipeFds[1], &seen, sizeof seen) != static_cast<ssize_t>(sizeof seen)) _exit(3);
+      for (;;) pause();
+    }
+    close(pipeFds[1]);
+    int seen = 0;
+    ASSERT_EQ(read(pipeFds[0], &seen, sizeof seen), static_cast<ssize_t>(sizeof seen));
+    close(pipeFds[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(seen, 400) << "reads see the transaction's writes";
+    SqliteKeyValueStore reopened(DbPath());
+    EXPECT_EQ(reopened.GetInt("Money"), commits ? 400 : 1000);
+    EXPECT_EQ(reopened.GetInt("IsOwned1_Coin_Skin"), commits ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace engine
