@@ -1,24 +1,32 @@
 #include "sdk/shop/shop_reward_video.h"
 
+#include "sdk/ads/ads_manager.h"
+
 namespace ZandorSDKSlim::Shop {
 
 namespace {
-// Until the game has an ads manager no video can be served, so no action ever runs.
-class NoRewardVideo : public IShopRewardVideo {
+// The ads manager: asked only when one is in the scene (the shop never creates it).
+class AdsManagerVideos : public IShopRewardVideo {
  public:
-  bool IsRewardVideoLoaded() override { return false; }
-  void ShowRewardVideo(std::function<void()>, std::function<void()>, const std::string&) override {}
-  engine::Event<bool>& OnRewardVideoAvailabilityChange() override { return m_Change; }
-
- private:
-  engine::Event<bool> m_Change;
+  bool IsRewardVideoLoaded() override {
+    return !AdsManager::IsInstanceNull() && AdsManager::Instance()->IsRewardVideoLoaded();
+  }
+  void ShowRewardVideo(std::function<void()> i_CloseWithSuccessCallback, std::function<void()> i_CloseWithFailCallback,
+                       const std::string& i_PlacementName) override {
+    if (AdsManager::IsInstanceNull()) return;
+    AdsManager::Instance()->ShowRewardVideo(std::move(i_CloseWithSuccessCallback), std::move(i_CloseWithFailCallback),
+                                            i_PlacementName);
+  }
+  engine::Event<bool>& OnRewardVideoAvailabilityChange() override {
+    return AdsManagerBase::OnRewardVideoAvailabilityChange;
+  }
 };
 
 IShopRewardVideo* s_Source = nullptr;
 }  // namespace
 
 IShopRewardVideo& ShopRewardVideo::Current() {
-  static NoRewardVideo s_Default;
+  static AdsManagerVideos s_Default;
   return s_Source ? *s_Source : s_Default;
 }
 
