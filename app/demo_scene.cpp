@@ -136,7 +136,7 @@ void BuildDemoScene(World& i_World) {
   ball->GetTransform().SetLocalScale(glm::vec3(1.2f));
   ball->AddComponent<DemoBobber>(1.2f, 2.6f);
 
-  auto saw = Mesh::Create(MakeSawDisc(SawDiscDesc{0.8f, 0.12f, 18, 0.14f, 0.12f}), "Saw");
+  auto saw = Mesh::Create(MakeToothedDisc(ToothedDiscDesc{0.8f, 0.12f, 18, 0.14f, 0.12f}), "Saw");
   GameObject* sawObject = Shape("DemoSaw", saw, steel, {2.6f, 1.2f, 3.0f});
   sawObject->GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});  // blade facing the camera
   sawObject->AddComponent<DemoSpinner>(glm::vec3(0.0f, 240.0f, 0.0f));

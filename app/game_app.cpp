@@ -1,8 +1,10 @@
 #include "app/game_app.h"
 
+#include "app/app_identity.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/app_runner.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/debug_overlay.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
@@ -32,7 +34,7 @@ std::filesystem::path ContentRoot(const AppOptions& i_Options) {
 GameSetupOptions SetupOptions(const AppOptions& i_Options, bool i_Headless) {
   GameSetupOptions setup;
   setup.ContentRoot = ContentRoot(i_Options);
-  setup.DataFolder = i_Options.DataDir;
+  setup.DataFolder = engine::ResolveDataFolder(i_Options.DataDir, k_Organisation, k_DataFolderName);
   setup.Headless = i_Headless;
   return setup;
 }
@@ -62,6 +64,7 @@ int RunGameWindowed(const AppOptions& i_Options) {
   }
   GameSetup setup(SetupOptions(i_Options, false));
   engine::WindowOptions windowOptions;
+  windowOptions.Title = k_WindowTitle;
   windowOptions.Width = i_Options.Width;
   windowOptions.Height = i_Options.Height;
   engine::Window window(windowOptions);

@@ -69,7 +69,7 @@ void BuildScene(int i_Meshes) {
   std::vector<std::shared_ptr<Mesh>> meshes = {
       Mesh::Create(MakeBox(glm::vec3(1.0f))),          Mesh::Create(MakeSphere(0.5f, 12, 8, true)),
       Mesh::Create(MakeCylinder(0.4f, 1.0f, 8, true)), Mesh::Create(MakeCapsule(0.3f, 1.2f, 8, 2)),
-      Mesh::Create(MakeBarrel()),                      Mesh::Create(MakeSawDisc()),
+      Mesh::Create(MakeBarrel()),                      Mesh::Create(MakeToothedDisc()),
       Mesh::Create(MakeTree()),                        Mesh::Create(MakeSphere(0.5f, 10, 6, true)),
       Mesh::Create(MakeCylinder(0.5f, 0.3f, 12, true)), Mesh::Create(MakeBox({0.5f, 1.5f, 0.5f}))};
   std::vector<std::shared_ptr<Material>> materials;

@@ -30,7 +30,8 @@ class Animator : public Component {
  public:
   static constexpr float k_VariantCrossfade = 0.3f;  // s, when the variant parameter changes
 
-  explicit Animator(std::shared_ptr<const AnimatorController> i_Controller = AnimatorController::RiderController());
+  // Without a controller it holds no state and moves no bone until SetController.
+  explicit Animator(std::shared_ptr<const AnimatorController> i_Controller = nullptr);
 
   // Replaces the controller: parameters take its defaults, the default state starts.
   void SetController(std::shared_ptr<const AnimatorController> i_Controller);

@@ -5,7 +5,7 @@
 //
 //   auto controller = std::make_shared<AnimatorController>();
 //   controller->AddParameter("Speed", eAnimatorParameter::Float)
-//       .AddState("Idle", StickFigurePoses::Idle)
+//       .AddState("Idle", IdlePose)
 //       .AddState("Run", RunPose)
 //       .AddTransition({"Idle", "Run", {{"Speed", eConditionMode::Greater, 0.1f}}, 0.2f})
 //       .AddTransition({"Run", "Idle", {{"Speed", eConditionMode::Less, 0.1f}}, 0.2f});
@@ -53,19 +53,6 @@ struct AnimatorState {
 
 class AnimatorController {
  public:
-  // Names of the rider controller's parameters and states.
-  static constexpr const char* k_Driving = "Driving";  // bool: seated on the vehicle
-  static constexpr const char* k_Taunt = "Taunt";      // bool: dance / taunt (wins over Driving)
-  static constexpr const char* k_Index = "Index";      // int: which dance or taunt
-  static constexpr const char* k_Victory = "Victory";  // trigger: a short celebration
-  static constexpr const char* k_Dead = "Dead";        // bool: slumped, limp
-  static constexpr const char* k_IdleState = "Idle";
-  static constexpr const char* k_DrivingState = "Driving";
-  static constexpr const char* k_TauntState = "Taunt";
-  static constexpr const char* k_VictoryState = "Victory";
-  static constexpr const char* k_DeadState = "Dead";
-  static constexpr float k_VictoryLength = 2.0f;  // s before Victory hands back
-
   struct Parameter {
     std::string Name;
     eAnimatorParameter Type = eAnimatorParameter::Bool;
@@ -87,10 +74,6 @@ class AnimatorController {
   int DefaultState() const { return m_DefaultState; }
   int FindState(std::string_view i_Name) const;
   int FindParameter(std::string_view i_Name) const;
-
-  // Idle, Driving, Taunt (variants by "Index": three dances, then two taunts), Victory, Dead,
-  // with the parameters above. Shared: built once.
-  static std::shared_ptr<const AnimatorController> RiderController();
 
  private:
   std::vector<Parameter> m_Parameters;

@@ -1,7 +1,6 @@
 #include "engine/audio/audio_service.h"
 
 #include "engine/audio/audio_backend.h"
-#include "engine/audio/audio_synth.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -27,7 +26,9 @@ eAudioBackend AudioService::Init(bool i_Headless) {
     m_Backend = m_Device ? eAudioBackend::Mixer : eAudioBackend::Silent;
     if (!m_Device) Log::Info("Audio: no audio device ({}); playing silently", error);
   }
-  for (AudioClip& clip : AudioSynth::GameClips()) RegisterClip(std::move(clip));
+  // Clips registered before the device opened play on it too.
+  if (m_Device)
+    for (const auto& [name, clip] : m_Clips) m_Device->Load(clip);
   return m_Backend;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Audio playback on three channel groups (music, game effects, interface effects), each with its
-// own mute and volume. Clips are registered by name; Init registers the synthesised game clips.
+// own mute and volume. Clips are registered by name, before or after Init (the game brings its own).
 // Backends: SDL2_mixer when a device opens, otherwise (and always when headless) a silent one
 // that behaves the same for the caller. Every request is recorded for tests, played or not.
 // Main thread only.

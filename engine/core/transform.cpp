@@ -56,9 +56,9 @@ void Transform::MarkSubtreeDirty() {
   m_Dirty = true;
   OnTransformChanged();
   // A dirty child's whole subtree is dirty already: a matrix is only worked out after its
-  // parent's, so nothing below a dirty transform can be clean. Moving a rider three times a
+  // parent's, so nothing below a dirty transform can be clean. Moving a character three times a
   // step then walks its parts once, and only those something read since, which list
-  // themselves with their parent: a rider's many meshes and unworn skins are not touched.
+  // themselves with their parent: a character's many meshes and hidden parts are not touched.
   // The list is taken whole first: a hook reading a child meanwhile lists it afresh.
   Transform* child = m_FirstCleanChild;
   m_FirstCleanChild = nullptr;

@@ -2,7 +2,7 @@
 // Internal to engine/physics: box against box where one of them is a trigger.
 //
 // A trigger only needs to know whether the two overlap, yet Bullet's box-box test clips faces
-// for a full contact manifold every step; saws and vehicle cores are box triggers that touch
+// for a full contact manifold every step; blades and hit boxes are often box triggers that touch
 // each other and the props all fight long. This one runs the separating-axis test and leaves a
 // single point whose depth is the overlap. Solid pairs keep Bullet's own test.
 #include "engine/physics/manifold_algorithm.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to engine/physics: contacts between a capsule and a box in closed form.
 //
-// Riders and ragdoll limbs are capsules resting on box floors and props; Bullet's general
+// Characters and ragdoll limbs are capsules resting on box floors and props; Bullet's general
 // convex test (GJK, with EPA when the shapes overlap) was the largest single cost of a step.
 // A capsule is a segment with a radius, so the contacts are those of spheres on the segment:
 // its two end points and its point nearest the box, each tested as a sphere against the box.

@@ -61,7 +61,7 @@ constexpr int k_AllGroups = -1;
 constexpr float k_Friction = 0.6f;
 // Under both for half a second, a body sleeps. A ragdoll at rest on the floor keeps twitching
 // at its joint limits well above 0.2 rad/s, so the angular bound is looser; Bullet's own wait
-// of two seconds kept every thrown rider awake for most of the time it is simulated.
+// of two seconds kept every thrown ragdoll awake for most of the time it is simulated.
 constexpr float k_SleepLinear = 0.2f;   // unit: m/s
 constexpr float k_SleepAngular = 1.0f;  // unit: rad/s
 constexpr float k_SleepAfter = 0.5f;    // unit: s
@@ -105,11 +105,11 @@ PhysicsSystem::Impl::Impl() {
   std::fill(std::begin(CollideMask), std::end(CollideMask), 0xFFFFFFFFu);
   Filter.CollideMask = CollideMask;
   DynamicsWorld.getPairCache()->setOverlapFilterCallback(&Filter);
-  // Riders and limbs on floors and props: closed-form contacts instead of the general test.
+  // Characters and limbs on floors and props: closed-form contacts instead of the general test.
   BoxCapsule.m_swapped = true;
   Dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &CapsuleBox);
   Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &BoxCapsule);
-  // Box triggers (saws, vehicle cores) only need to know they overlap.
+  // Box triggers (blades, hit boxes) only need to know they overlap.
   BoxBox.Solid = Config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
   Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &BoxBox);
   // Cut pieces on floors, walls and crates.
@@ -120,7 +120,7 @@ PhysicsSystem::Impl::Impl() {
   Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, &BoxHull);
   // Static and sleeping objects keep their boxes; moved ones are updated one by one.
   DynamicsWorld.setForceUpdateAllAabbs(false);
-  // A moving object's broadphase box reaches half its size ahead, so a rider driving on is not
+  // A moving object's broadphase box reaches half its size ahead, so a body driving on is not
   // re-sorted into the tree every step.
   Broadphase.m_prediction = 0.5f;
   DynamicsWorld.setGravity(physics_detail::ToBt(Gravity));

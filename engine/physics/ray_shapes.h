@@ -2,7 +2,7 @@
 // Internal to engine/physics: rays against boxes, spheres and capsules in closed form.
 //
 // Bullet casts a ray at any convex shape with a general convex cast (GJK steps); the floors,
-// walls, props and riders a game's rays meet are boxes, spheres and capsules, for which the
+// walls, props and characters a game's rays meet are boxes, spheres and capsules, for which the
 // entry point is a few lines of algebra. A ray that starts inside a shape does not hit it.
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>

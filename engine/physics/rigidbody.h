@@ -52,7 +52,7 @@ class Rigidbody : public Component {
   void SetAngularDrag(float i_AngularDrag);
   bool UseGravity() const { return m_UseGravity; }
   void SetUseGravity(bool i_UseGravity);
-  // Rotation about these world axes is frozen (a rider frozen on X and Z stays upright).
+  // Rotation about these world axes is frozen (a character frozen on X and Z stays upright).
   bool FreezeRotationX() const { return m_FreezeRotation.x; }
   bool FreezeRotationY() const { return m_FreezeRotation.y; }
   bool FreezeRotationZ() const { return m_FreezeRotation.z; }

@@ -27,6 +27,7 @@ std::filesystem::path ResolveDataFolder(const std::filesystem::path& i_Override,
   if (!i_Override.empty()) {
     folder = i_Override;
   } else {
+    if (i_App.empty()) throw std::runtime_error("cannot name the user data folder: the application gave no name");
     folder = DefaultBase();
     if (!i_Org.empty()) folder /= std::string(i_Org);
     folder /= std::string(i_App);

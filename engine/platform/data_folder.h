@@ -9,10 +9,10 @@ namespace engine {
 // - i_Override (the --data flag) wins when it is not empty;
 // - otherwise the folder SDL_GetPrefPath(i_Org, i_App) gives on desktop Linux, without needing
 //   SDL: "$XDG_DATA_HOME/<org>/<app>/", or "$HOME/.local/share/<org>/<app>/" when XDG_DATA_HOME is
-//   unset or not absolute.
-// Throws std::runtime_error naming the folder when it cannot be found or created.
-std::filesystem::path ResolveDataFolder(const std::filesystem::path& i_Override = {},
-                                        std::string_view i_Org = "ZandorGames",
-                                        std::string_view i_App = "SawArena");
+//   unset or not absolute. The application names both (the engine knows no application).
+// Throws std::runtime_error naming the folder when it cannot be found or created, and when no
+// override is given and i_App is empty.
+std::filesystem::path ResolveDataFolder(const std::filesystem::path& i_Override, std::string_view i_Org,
+                                        std::string_view i_App);
 
 }  // namespace engine

@@ -21,7 +21,7 @@ class WindowError : public std::runtime_error {
 };
 
 struct WindowOptions {
-  std::string Title = "Saw Arena";
+  std::string Title;  // the application names its window
   // 0 × 0: portrait 9:16 scaled to fit the desktop (or 1080 × 1920 offscreen). unit: pixels.
   int Width = 0;
   int Height = 0;

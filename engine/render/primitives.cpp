@@ -351,7 +351,7 @@ MeshData MakeBarrel(float i_Radius, float i_Height, int i_Segments, float i_Bulg
   return mesh;
 }
 
-MeshData MakeSawDisc(const SawDiscDesc& i_Desc) {
+MeshData MakeToothedDisc(const ToothedDiscDesc& i_Desc) {
   MeshData mesh;
   MeshBuilder builder(mesh, 0);
   const int teeth = std::max(3, i_Desc.TeethCount);

@@ -1,5 +1,5 @@
 #pragma once
-// Procedural meshes for props, riders and tests. Every mesh is closed (each edge of the
+// Procedural meshes for props, characters and tests. Every mesh is closed (each edge of the
 // welded surface is shared by exactly two triangles), wound outward, with unit normals
 // and UVs in [0, 1]. The Y axis is up; shapes are centred on the origin unless noted.
 // Segment and ring counts are clamped to the smallest count that still closes the shape.
@@ -28,15 +28,15 @@ MeshData MakeSphere(float i_Radius = 0.5f, int i_Segments = 24, int i_Rings = 16
 // bottom up; an end with radius 0 closes in a pole, any other end gets a flat cap.
 MeshData MakeLathe(std::span<const glm::vec2> i_Profile, int i_Segments, bool i_Flat);
 
-// A thick saw blade lying in the XZ plane (axis Y), faceted.
-struct SawDiscDesc {
+// A thick toothed disc (a gear or a blade) lying in the XZ plane (axis Y), faceted.
+struct ToothedDiscDesc {
   float Radius = 0.5f;      // tooth tips; unit: m
   float Thickness = 0.05f;  // along Y; unit: m
   int TeethCount = 16;
   float ToothDepth = 0.08f;  // from tip to root, radially; unit: m
   float HoleRadius = 0.08f;  // arbor hole; 0 for a solid disc
 };
-MeshData MakeSawDisc(const SawDiscDesc& i_Desc = {});
+MeshData MakeToothedDisc(const ToothedDiscDesc& i_Desc = {});
 
 enum class eCrownShape { Icosphere, Cone };
 

@@ -103,13 +103,13 @@ std::shared_ptr<engine::Mesh> CylinderMesh(float i_Radius, float i_Height, int i
 
 std::shared_ptr<engine::Mesh> SpikyWheelMesh(float i_Radius) {
   return models::SharedMesh(fmt::format("SpikyWheel {:.3f}", i_Radius), [=] {
-    engine::SawDiscDesc tyre;
+    engine::ToothedDiscDesc tyre;
     tyre.Radius = i_Radius;
     tyre.Thickness = k_WheelWidth;
     tyre.TeethCount = 9;
     tyre.ToothDepth = i_Radius * 0.24f;
     tyre.HoleRadius = 0.0f;
-    engine::MeshData mesh = engine::MakeSawDisc(tyre);
+    engine::MeshData mesh = engine::MakeToothedDisc(tyre);
     mesh.Transform(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0.0f, 0.0f, 1.0f}));  // axle along X
     return mesh;
   });
@@ -117,13 +117,13 @@ std::shared_ptr<engine::Mesh> SpikyWheelMesh(float i_Radius) {
 
 std::shared_ptr<engine::Mesh> SawBladeMesh(float i_Radius, int i_Teeth) {
   return models::SharedMesh(fmt::format("SawBlade {:.3f} {}", i_Radius, i_Teeth), [=] {
-    engine::SawDiscDesc blade;
+    engine::ToothedDiscDesc blade;
     blade.Radius = i_Radius;
     blade.Thickness = 0.06f;
     blade.TeethCount = i_Teeth;
     blade.ToothDepth = std::max(0.07f, i_Radius * 0.17f);
     blade.HoleRadius = i_Radius * 0.1f;
-    return engine::MakeSawDisc(blade);
+    return engine::MakeToothedDisc(blade);
   });
 }
 

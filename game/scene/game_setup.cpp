@@ -3,7 +3,6 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_system.h"
-#include "engine/platform/data_folder.h"
 #include "engine/platform/input.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/tween/tween_system.h"
@@ -11,14 +10,18 @@
 #include "game/arena/level_template.h"
 #include "game/core/game_assets.h"
 #include "game/models/model_templates.h"
+#include "game/sound/sound_recipes.h"
 #include "sdk/analytics/analytics_manager_base.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/game_settings.h"
 #include "sdk/core/remote_settings_manager.h"
 #include "sdk/core/singleton.h"
 
+#include <stdexcept>
+
 GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
-  if (m_Options.DataFolder.empty()) m_Options.DataFolder = engine::ResolveDataFolder();
+  // The application names the folder (engine::ResolveDataFolder); the game never guesses one.
+  if (m_Options.DataFolder.empty()) throw std::invalid_argument("GameSetup: no data folder given");
   std::filesystem::create_directories(m_Options.DataFolder);
 
   ZandorSDKSlim::AssetResources::SetRoot(m_Options.ContentRoot);
@@ -33,6 +36,7 @@ GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
   ZandorSDKSlim::AnalyticsManagerBase::SetLogFolder(m_Options.DataFolder);
   ZandorSDKSlim::RemoteSettingsManager::SetUserDataFolder(m_Options.DataFolder);
   engine::AudioService::Instance().Init(m_Options.Headless);
+  SoundRecipes::RegisterAll(engine::AudioService::Instance());
 
   // The shared materials join the configuration now, so the first level already takes its theme.
   GameAssets::Get();

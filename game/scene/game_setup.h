@@ -10,15 +10,16 @@
 
 struct GameSetupOptions {
   std::filesystem::path ContentRoot = "content";
-  std::filesystem::path DataFolder;  // the player's data; made when missing
+  std::filesystem::path DataFolder;  // the player's data, named by the application; made when missing
   bool Headless = false;
 };
 
 // Owns the player's store for as long as the game runs.
 class GameSetup {
  public:
-  // Throws engine::ContentError for broken content (the file and field named) and
-  // std::runtime_error for a data folder that cannot be made.
+  // Throws engine::ContentError for broken content (the file and field named),
+  // std::invalid_argument when no data folder is given and std::runtime_error (std::filesystem's)
+  // for one that cannot be made.
   explicit GameSetup(const GameSetupOptions& i_Options);
   ~GameSetup();
   GameSetup(const GameSetup&) = delete;

@@ -1,7 +1,7 @@
 #include "game/scene/game_sounds.h"
 
-#include "engine/audio/audio_synth.h"
 #include "game/play/slicing_saw.h"
+#include "game/sound/sound_recipes.h"
 #include "sdk/core/game_manager_base.h"
 #include "sdk/slot_machine/sprite_lerp_anim.h"
 #include "sdk/ui/sound_manager.h"
@@ -19,15 +19,15 @@ void GameSounds::Start() {
 
 void GameSounds::OnEnable() {
   using ZandorSDKSlim::GameManagerBase;
-  m_Won = engine::ScopedConnection(GameManagerBase::OnLevelCompleted, [] { Play(engine::AudioSynth::k_Win, 0.9f); });
+  m_Won = engine::ScopedConnection(GameManagerBase::OnLevelCompleted, [] { Play(SoundRecipes::k_Win, 0.9f); });
   m_Lost = engine::ScopedConnection(GameManagerBase::OnLevelFailedNoContinue,
-                                    [] { Play(engine::AudioSynth::k_Lose, 0.9f); });
+                                    [] { Play(SoundRecipes::k_Lose, 0.9f); });
   m_Bite = engine::ScopedConnection(SlicingSaw::OnBiteStarted,
-                                    [](const SlicingSaw&) { Play(engine::AudioSynth::k_Hit, 0.5f); });
+                                    [](const SlicingSaw&) { Play(SoundRecipes::k_Hit, 0.5f); });
   m_Cut = engine::ScopedConnection(SlicingSaw::OnCut,
-                                   [](const SlicingSaw&) { Play(engine::AudioSynth::k_Slice, 0.8f); });
+                                   [](const SlicingSaw&) { Play(SoundRecipes::k_Slice, 0.8f); });
   m_Coin = engine::ScopedConnection(ZandorSDKSlim::Assets::SlotMachine::CoinLerpAnim::OnFinalSettleStarted,
-                                    [] { Play(engine::AudioSynth::k_Coin, 0.6f); });
+                                    [] { Play(SoundRecipes::k_Coin, 0.6f); });
 }
 
 void GameSounds::OnDisable() {

@@ -1,6 +1,5 @@
 #include "game/scene/main_scene.h"
 
-#include "engine/audio/audio_synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -13,6 +12,7 @@
 #include "game/play/fx_manager.h"
 #include "game/scene/debris_puff.h"
 #include "game/scene/game_sounds.h"
+#include "game/sound/sound_recipes.h"
 #include "game/ui/ui_manager.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/input_manager.h"
@@ -47,8 +47,8 @@ void BuildManagers() {
   sound->MusicSource = engine::eAudioChannel::Music;
   sound->SFXGameAudioSource = engine::eAudioChannel::GameEffects;
   sound->SFXUIAudioSource = engine::eAudioChannel::InterfaceEffects;
-  sound->UIClickSFX = engine::AudioSynth::k_Click;
-  sound->Music = engine::AudioSynth::k_Music;
+  sound->UIClickSFX = SoundRecipes::k_Click;
+  sound->Music = SoundRecipes::k_Music;
   AddManager<GameSounds>("GameSounds", root);
   AddManager<::InputManager>("InputManager", root);
   FXManager* fx = AddManager<FXManager>("FXManager", root);

@@ -11,10 +11,20 @@ namespace {
 
 using eKind = AudioRequest::eKind;
 
+// A short tone (or a loop) under i_Name: the service knows no sound of its own.
+AudioClip Tone(std::string i_Name, bool i_Loops = false) {
+  synth::Track track(i_Loops ? 1.0f : 0.1f, i_Loops);
+  synth::Note(track, 0.0f, 0.08f, synth::MidiToHz(72), synth::NoteShape{});
+  return synth::Finish(std::move(i_Name), std::move(track.Data()), 0.5f, i_Loops);
+}
+
 class AudioServiceTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that opens anywhere, heard nowhere
+    // Registered before Init: the device that Init opens takes them too.
+    for (const char* name : {"Hit", "Click", "Coin"}) Audio.RegisterClip(Tone(name));
+    Audio.RegisterClip(Tone("Music", true));
     Backend = Audio.Init(GetParam());
   }
   const AudioRequest& Last() const { return Audio.Requests().back(); }
@@ -24,7 +34,9 @@ class AudioServiceTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(AudioServiceTest, BackendIsSilentWhenHeadlessAndTheMixerOtherwise) {
   EXPECT_EQ(Backend, GetParam() ? eAudioBackend::Silent : eAudioBackend::Mixer);
-  EXPECT_NE(Audio.FindClip(AudioSynth::k_Coin), nullptr) << "the game clips are registered at Init";
+  ASSERT_NE(Audio.FindClip("Coin"), nullptr) << "clips registered before Init are kept";
+  Audio.PlayOneShot("Coin");
+  EXPECT_TRUE(Last().Played);
 }
 
 TEST_P(AudioServiceTest, EachChannelMutesOnItsOwn) {
@@ -41,29 +53,29 @@ TEST_P(AudioServiceTest, EachChannelMutesOnItsOwn) {
 }
 
 TEST_P(AudioServiceTest, OneShotsPlayOnlyUnmutedKnownAndAudible) {
-  Audio.PlayOneShot(AudioSynth::k_Hit, eAudioChannel::GameEffects, 0.5f);
+  Audio.PlayOneShot("Hit", eAudioChannel::GameEffects, 0.5f);
   EXPECT_TRUE(Last().Played);
   EXPECT_EQ(Last().Kind, eKind::OneShot);
   EXPECT_FLOAT_EQ(Last().Volume, 0.5f);
 
   Audio.SetMuted(eAudioChannel::InterfaceEffects, true);
-  Audio.PlayOneShot(AudioSynth::k_Click, eAudioChannel::InterfaceEffects);
+  Audio.PlayOneShot("Click", eAudioChannel::InterfaceEffects);
   EXPECT_FALSE(Last().Played) << "muted channel";
-  Audio.PlayOneShot(AudioSynth::k_Click, eAudioChannel::GameEffects);
+  Audio.PlayOneShot("Click", eAudioChannel::GameEffects);
   EXPECT_TRUE(Last().Played) << "the other effects channel is not muted";
   Audio.SetMuted(eAudioChannel::InterfaceEffects, false);
-  Audio.PlayOneShot(AudioSynth::k_Click, eAudioChannel::InterfaceEffects);
+  Audio.PlayOneShot("Click", eAudioChannel::InterfaceEffects);
   EXPECT_TRUE(Last().Played);
 
-  Audio.PlayOneShot(AudioSynth::k_Coin, eAudioChannel::GameEffects, 0.0f);
+  Audio.PlayOneShot("Coin", eAudioChannel::GameEffects, 0.0f);
   EXPECT_FALSE(Last().Played) << "a volume scale of 0 plays nothing";
-  Audio.PlayOneShot(AudioSynth::k_Coin, eAudioChannel::GameEffects, -1.0f);
+  Audio.PlayOneShot("Coin", eAudioChannel::GameEffects, -1.0f);
   EXPECT_FALSE(Last().Played);
   Audio.PlayOneShot("NoSuchClip");
   EXPECT_FALSE(Last().Played);
   EXPECT_EQ(Audio.Requests().size(), 7u) << "every request is recorded, played or not";
 
-  AudioClip own = AudioSynth::Click();
+  AudioClip own = Tone("Click");
   own.Name = "OwnClick";
   Audio.PlayOneShot(own, eAudioChannel::InterfaceEffects, 1.0f);
   EXPECT_TRUE(Last().Played);
@@ -72,11 +84,11 @@ TEST_P(AudioServiceTest, OneShotsPlayOnlyUnmutedKnownAndAudible) {
 
 TEST_P(AudioServiceTest, MutedMusicKeepsPlayingSilentlyAndStops) {
   Audio.SetMuted(eAudioChannel::Music, true);
-  Audio.PlayMusic(AudioSynth::k_Music);
+  Audio.PlayMusic("Music");
   EXPECT_TRUE(Last().Played);
   EXPECT_TRUE(Last().Loop);
   EXPECT_TRUE(Audio.IsMusicPlaying());
-  EXPECT_EQ(Audio.CurrentMusic(), AudioSynth::k_Music);
+  EXPECT_EQ(Audio.CurrentMusic(), "Music");
   Audio.SetMuted(eAudioChannel::Music, false);
   EXPECT_TRUE(Audio.IsMusicPlaying());
   Audio.StopMusic();
@@ -89,7 +101,7 @@ TEST_P(AudioServiceTest, MutedMusicKeepsPlayingSilentlyAndStops) {
 
 TEST_P(AudioServiceTest, TheRequestLogKeepsTheLatest) {
   for (size_t i = 0; i < AudioService::k_RequestLogLimit + 10; ++i)
-    Audio.PlayOneShot(AudioSynth::k_Click, eAudioChannel::InterfaceEffects, 0.25f);
+    Audio.PlayOneShot("Click", eAudioChannel::InterfaceEffects, 0.25f);
   EXPECT_EQ(Audio.Requests().size(), AudioService::k_RequestLogLimit);
   Audio.ClearRequests();
   EXPECT_TRUE(Audio.Requests().empty());
@@ -104,9 +116,10 @@ TEST(AudioService, ASecondDeviceUserFallsBackToSilence) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   AudioService first;
   AudioService second;
+  second.RegisterClip(Tone("Coin"));
   ASSERT_EQ(first.Init(false), eAudioBackend::Mixer);
   EXPECT_EQ(second.Init(false), eAudioBackend::Silent);
-  second.PlayOneShot(AudioSynth::k_Coin);
+  second.PlayOneShot("Coin");
   EXPECT_TRUE(second.Requests().back().Played);
   first.Shutdown();
   EXPECT_EQ(second.Init(false), eAudioBackend::Mixer) << "the device is free again";

@@ -4,53 +4,68 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 using namespace engine;
+using namespace engine::synth;
 
 namespace {
 
-// The 99.9th percentile of sample-to-sample steps: a seam would stand out above it.
-float LargeStep(const std::vector<float>& i_Samples) {
-  std::vector<float> steps;
-  for (size_t i = 1; i < i_Samples.size(); ++i) steps.push_back(std::fabs(i_Samples[i] - i_Samples[i - 1]));
-  std::sort(steps.begin(), steps.end());
-  return steps[steps.size() * 999 / 1000];
+TEST(AudioSynth, FinishSetsThePeakAndFadesOneShotsButNotLoops) {
+  struct Case {
+    bool Loops;
+    float Peak;
+  };
+  for (const Case c : {Case{false, 0.5f}, Case{true, 0.8f}}) {
+    SCOPED_TRACE(c.Loops ? "loop" : "one-shot");
+    Track track(0.2f, c.Loops);
+    Oscillator square;
+    for (size_t i = 0; i < track.Size(); ++i) track.Add(i, 3.0f * square.Next(eWave::Square, 440.0f));
+    const AudioClip clip = Finish("Tone", std::move(track.Data()), c.Peak, c.Loops);
+    EXPECT_EQ(clip.Name, "Tone");
+    EXPECT_EQ(clip.SampleRate, k_SampleRate);
+    EXPECT_EQ(clip.Samples.size(), Samples(0.2f));
+    EXPECT_NEAR(clip.Peak(), c.Peak, 1e-4f) << "scaled to the wanted peak, however loud the mix";
+    EXPECT_EQ(clip.Loops, c.Loops);
+    const float edge = std::fabs(clip.Samples.front()) + std::fabs(clip.Samples.back());
+    if (c.Loops)
+      EXPECT_GT(edge, 0.1f) << "a loop keeps its ends: they join end to start";
+    else
+      EXPECT_LT(edge, 0.01f) << "a one-shot starts and ends without a click";
+  }
 }
 
-TEST(AudioSynth, EveryGameClipIsShortAudibleAndBelowFullScale) {
-  const std::vector<AudioClip> clips = AudioSynth::GameClips();
-  const std::vector<std::string> names = {AudioSynth::k_Click, AudioSynth::k_SawBuzz, AudioSynth::k_Hit,
-                                          AudioSynth::k_Slice, AudioSynth::k_Coin,    AudioSynth::k_Win,
-                                          AudioSynth::k_Lose,  AudioSynth::k_Music};
-  ASSERT_EQ(clips.size(), names.size());
-  for (size_t i = 0; i < clips.size(); ++i) {
-    const AudioClip& clip = clips[i];
-    SCOPED_TRACE(clip.Name);
-    EXPECT_EQ(clip.Name, names[i]);
-    EXPECT_EQ(clip.SampleRate, AudioSynth::k_SampleRate);
-    ASSERT_FALSE(clip.Samples.empty());
-    EXPECT_TRUE(std::all_of(clip.Samples.begin(), clip.Samples.end(), [](float s) { return std::isfinite(s); }));
-    EXPECT_LE(clip.Peak(), 0.9f) << "headroom: no clipping even when sounds overlap a little";
-    EXPECT_GE(clip.Peak(), 0.4f);
-    EXPECT_GT(clip.Rms(), 0.02f) << "not silent";
-    EXPECT_LE(clip.Length(), clip.Loops ? 8.0f : 2.0f);
-    if (clip.Loops) {
-      // End to start is no bigger a step than the clip takes anywhere else.
-      EXPECT_LE(std::fabs(clip.Samples.back() - clip.Samples.front()), LargeStep(clip.Samples));
-    } else {
-      EXPECT_LT(std::fabs(clip.Samples.front()), 0.01f) << "starts without a click";
-      EXPECT_LT(std::fabs(clip.Samples.back()), 0.01f) << "ends without a click";
+TEST(AudioSynth, AWrappingTrackCarriesANoteOverTheEndToTheStart) {
+  Track wrapped(1.0f, true);
+  Track cut(1.0f, false);
+  const NoteShape shape{eWave::Sine, 0.5f, 0.001f, 1.0f, 0.01f};
+  Note(wrapped, 0.9f, 0.3f, MidiToHz(69), shape);
+  Note(cut, 0.9f, 0.3f, MidiToHz(69), shape);
+  const auto loud = [](const std::vector<float>& i_Samples, size_t i_From, size_t i_To) {
+    float peak = 0.0f;
+    for (size_t i = i_From; i < i_To; ++i) peak = std::max(peak, std::fabs(i_Samples[i]));
+    return peak;
+  };
+  EXPECT_GT(loud(wrapped.Data(), 0, Samples(0.1f)), 0.1f) << "the note's tail sounds at the start";
+  EXPECT_EQ(loud(cut.Data(), 0, Samples(0.1f)), 0.0f) << "without wrap the tail is dropped";
+  EXPECT_FLOAT_EQ(MidiToHz(69), 440.0f);
+  Track empty(0.0f, true);
+  empty.Add(5, 1.0f);  // an empty loop takes nothing, and does not fault
+  EXPECT_EQ(empty.Size(), 0u);
+}
+
+TEST(AudioSynth, NoiseAndOscillatorsRepeatExactlyAndStayInRange) {
+  Noise a(7), b(7);
+  Oscillator sa, sb;
+  for (int i = 0; i < 2000; ++i) {
+    const float n = a.Next();
+    ASSERT_EQ(n, b.Next());
+    ASSERT_LE(std::fabs(n), 1.0f);
+    for (eWave wave : {eWave::Sine, eWave::Triangle, eWave::Saw, eWave::Square}) {
+      const float v = sa.Next(wave, 1000.0f);
+      ASSERT_EQ(v, sb.Next(wave, 1000.0f));
+      ASSERT_LE(std::fabs(v), 1.6f) << "band-limited steps overshoot a little, never wildly";
     }
   }
-  EXPECT_TRUE(clips[1].Loops);
-  EXPECT_TRUE(clips[7].Loops);
-  EXPECT_FLOAT_EQ(clips[7].Length(), 8.0f);
-}
-
-TEST(AudioSynth, ClipsAreTheSameEveryLaunch) {
-  EXPECT_EQ(AudioSynth::Slice().Samples, AudioSynth::Slice().Samples);
-  EXPECT_EQ(AudioSynth::Music().Samples, AudioSynth::Music().Samples);
 }
 
 }  // namespace

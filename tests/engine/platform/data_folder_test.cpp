@@ -54,7 +54,7 @@ class DataFolderTest : public ::testing::Test {
 
 TEST_F(DataFolderTest, OverrideWinsAndIsCreated) {
   EnvOverride xdg("XDG_DATA_HOME", (m_Dir / "xdg").c_str());
-  const fs::path folder = ResolveDataFolder(m_Dir / "custom" / "nested");
+  const fs::path folder = ResolveDataFolder(m_Dir / "custom" / "nested", "Org", "App");
   EXPECT_EQ(folder, m_Dir / "custom" / "nested");
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_FALSE(fs::exists(m_Dir / "xdg"));
@@ -64,14 +64,14 @@ TEST_F(DataFolderTest, FollowsXdgDataHomeThenHomeAsSdlPrefPathDoes) {
   EnvOverride home("HOME", (m_Dir / "home").c_str());
   {
     EnvOverride xdg("XDG_DATA_HOME", (m_Dir / "xdg").c_str());
-    EXPECT_EQ(ResolveDataFolder(), m_Dir / "xdg" / "ZandorGames" / "SawArena");
-    EXPECT_TRUE(fs::is_directory(m_Dir / "xdg" / "ZandorGames" / "SawArena"));
+    EXPECT_EQ(ResolveDataFolder({}, "Org", "App"), m_Dir / "xdg" / "Org" / "App");
+    EXPECT_TRUE(fs::is_directory(m_Dir / "xdg" / "Org" / "App"));
   }
-  const fs::path fallback = m_Dir / "home" / ".local" / "share" / "ZandorGames" / "SawArena";
+  const fs::path fallback = m_Dir / "home" / ".local" / "share" / "Org" / "App";
   for (const char* xdgValue : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
     SCOPED_TRACE(xdgValue ? xdgValue : "(unset)");
     EnvOverride xdg("XDG_DATA_HOME", xdgValue);
-    EXPECT_EQ(ResolveDataFolder(), fallback);
+    EXPECT_EQ(ResolveDataFolder({}, "Org", "App"), fallback);
     EXPECT_TRUE(fs::is_directory(fallback));
   }
 }
@@ -80,11 +80,12 @@ TEST_F(DataFolderTest, FailsWithAClearMessage) {
   {
     EnvOverride xdg("XDG_DATA_HOME", nullptr);
     EnvOverride home("HOME", nullptr);
-    EXPECT_THROW(ResolveDataFolder(), std::runtime_error);
+    EXPECT_THROW(ResolveDataFolder({}, "Org", "App"), std::runtime_error);
   }
+  EXPECT_THROW(ResolveDataFolder({}, "Org", ""), std::runtime_error) << "no application name";
   std::ofstream(m_Dir / "file") << "not a folder";
   try {
-    ResolveDataFolder(m_Dir / "file" / "below");
+    ResolveDataFolder(m_Dir / "file" / "below", "Org", "App");
     FAIL() << "expected an error";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find((m_Dir / "file" / "below").string()),

@@ -37,9 +37,9 @@ std::vector<PrimitiveCase> Cases() {
       {"SphereClampedCounts", [] { return MakeSphere(0.5f, 1, 1); }, 0.01, sphere},
       {"Capsule", [] { return MakeCapsule(0.5f, 2.0f, 16, 4); }, (k_Pi * 0.25 + sphere) * 0.95, k_Pi * 0.25 + sphere},
       {"CapsuleAllSphere", [] { return MakeCapsule(0.5f, 0.5f, 12, 3); }, sphere * 0.85, sphere},
-      {"SawDiscWithHole", [] { return MakeSawDisc(); }, k_Pi * (0.42 * 0.42 - 0.08 * 0.08) * 0.05 * 0.95,
+      {"SawDiscWithHole", [] { return MakeToothedDisc(); }, k_Pi * (0.42 * 0.42 - 0.08 * 0.08) * 0.05 * 0.95,
        k_Pi * (0.25 - 0.08 * 0.08) * 0.05},
-      {"SawDiscSolid", [] { return MakeSawDisc({.HoleRadius = 0.0f}); }, k_Pi * 0.42 * 0.42 * 0.05 * 0.95,
+      {"SawDiscSolid", [] { return MakeToothedDisc({.HoleRadius = 0.0f}); }, k_Pi * 0.42 * 0.42 * 0.05 * 0.95,
        k_Pi * 0.25 * 0.05},
       {"TreeIcosphere", [] { return MakeTree(); }, 0.1, 2.0, 2},
       {"TreeCone", [] { return MakeTree({.CrownShape = eCrownShape::Cone}); }, 0.1, 2.0, 2},
@@ -114,7 +114,7 @@ TEST(Primitives, ShapesSitWhereDocumented) {
   EXPECT_FLOAT_EQ(tree.Min.y, 0.0f);  // stands on the origin
   EXPECT_NEAR(tree.Max.y, 0.8f * 0.75f + 0.9f, 1e-5f);
 
-  const MeshBounds disc = MakeSawDisc().Bounds();
+  const MeshBounds disc = MakeToothedDisc().Bounds();
   EXPECT_NEAR(disc.Max.y - disc.Min.y, 0.05f, 1e-6f);
   EXPECT_LE(disc.Max.x, 0.5f + 1e-6f);
 }

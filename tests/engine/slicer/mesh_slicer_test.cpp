@@ -47,9 +47,9 @@ std::vector<SliceCase> Cases() {
       {"SphereFlat", [] { return MakeSphere(0.5f, 12, 8, true); }, Through({0, 0.1f, 0}, {1, 1, 0})},
       {"Capsule", [] { return MakeCapsule(0.5f, 2.0f, 16, 4); }, Through({0, 0.7f, 0}, {0.2f, 1, 0.1f})},
       // Through the blade's thickness: a toothed, concave outline around a hole.
-      {"SawDiscFlatCut", [] { return MakeSawDisc(); }, Through({0, 0.003f, 0}, {0, 1, 0})},
-      {"SawDiscAcross", [] { return MakeSawDisc(); }, Through({0.013f, 0, 0}, {1, 0, 0.1f})},
-      {"SawDiscSolidTilted", [] { return MakeSawDisc({.HoleRadius = 0.0f}); }, Through({0, 0, 0}, {0.05f, 1, 0})},
+      {"SawDiscFlatCut", [] { return MakeToothedDisc(); }, Through({0, 0.003f, 0}, {0, 1, 0})},
+      {"SawDiscAcross", [] { return MakeToothedDisc(); }, Through({0.013f, 0, 0}, {1, 0, 0.1f})},
+      {"SawDiscSolidTilted", [] { return MakeToothedDisc({.HoleRadius = 0.0f}); }, Through({0, 0, 0}, {0.05f, 1, 0})},
       // Through trunk and crown where the crown swallows the trunk: nested outlines.
       {"TreeThroughOverlap", [] { return MakeTree(); }, Through({0, 0.7f, 0}, {0, 1, 0})},
       {"TreeConeVertical", [] { return MakeTree({.CrownShape = eCrownShape::Cone}); }, Through({0.02f, 0, 0}, {1, 0, 0})},
@@ -105,7 +105,7 @@ TEST(SliceMesh, PlanesThroughVerticesKeepEveryPieceClosed) {
       {"box", MakeBox({1, 2, 3})},
       {"flat cylinder", MakeCylinder(0.5f, 1.0f, 7, true)},
       {"sphere", MakeSphere(0.5f, 16, 12)},
-      {"saw disc", MakeSawDisc()},
+      {"saw disc", MakeToothedDisc()},
       {"tree", MakeTree()},
       {"barrel", MakeBarrel()},
   };
@@ -146,7 +146,7 @@ TEST(SliceMesh, PlanesThroughVerticesKeepEveryPieceClosed) {
   }
   // Found by this search: nearly along the blade's top face, through a vertex on the rim
   // of its hole, so the hole's outline touches the outer one at that vertex.
-  const MeshData disc = MakeSawDisc();
+  const MeshData disc = MakeToothedDisc();
   const MeshSliceResult grazing =
       SliceMesh(disc, Plane{{0x1.a21e52p-4f, -0x1.fca0f8p-1f, -0x1.aa157p-5f}, -0x1.00bcfap-6f}, options);
   ASSERT_TRUE(grazing.Cut);

@@ -1,4 +1,4 @@
-#include "engine/anim/stick_figure_poses.h"
+#include "game/models/rider_poses.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -8,7 +8,11 @@
 // X < 0 swings a limb forward (-90: straight ahead), a bent knee or a forward lean is X > 0,
 // Z < 0 raises a left (-X side) limb sideways and Z > 0 a right one, Y turns around the bone.
 
-namespace engine {
+using engine::eBone;
+using engine::Pose;
+using engine::PoseContext;
+using engine::QuatFromEuler;
+
 namespace {
 
 constexpr float k_TwoPi = 6.28318530718f;
@@ -34,7 +38,7 @@ void Legs(Pose& o_Pose, float i_HipLeft, float i_KneeLeft, float i_HipRight, flo
 
 }  // namespace
 
-void StickFigurePoses::Idle(const PoseContext& i_Context, Pose& o_Pose) {
+void RiderPoses::Idle(const PoseContext& i_Context, Pose& o_Pose) {
   const float t = i_Context.Time;
   const float breath = Wave(t, 3.2f);
   o_Pose[eBone::Hips].Offset = {0.0f, 0.005f * breath, 0.0f};
@@ -48,7 +52,7 @@ void StickFigurePoses::Idle(const PoseContext& i_Context, Pose& o_Pose) {
   Legs(o_Pose, -2.0f, 4.0f, -2.0f, 4.0f, 3.0f);
 }
 
-void StickFigurePoses::Driving(const PoseContext& i_Context, Pose& o_Pose) {
+void RiderPoses::Driving(const PoseContext& i_Context, Pose& o_Pose) {
   const float t = i_Context.Time;
   const float rumble = 0.6f * Wave(t, 1.0f / 7.0f) + 0.4f * Wave(t, 1.0f / 3.3f);  // the road through the seat
   o_Pose[eBone::Hips].Offset = {0.0f, 0.004f * rumble, 0.0f};
@@ -62,7 +66,7 @@ void StickFigurePoses::Driving(const PoseContext& i_Context, Pose& o_Pose) {
   Legs(o_Pose, -80.0f, 85.0f, -80.0f, 85.0f, 7.0f);
 }
 
-void StickFigurePoses::DanceWave(const PoseContext& i_Context, Pose& o_Pose) {
+void RiderPoses::DanceWave(const PoseContext& i_Context, Pose& o_Pose) {
   const float t = i_Context.Time;
   const float sway = Wave(t, 4.0f * k_Beat);  // one side per two beats
   const float bounce = Bounce(t, k_Beat);
@@ -78,7 +82,7 @@ void StickFigurePoses::DanceWave(const PoseContext& i_Context, Pose& o_Pose) {
   Legs(o_Pose, -12.0f * knees, 24.0f * knees, -12.0f * knees, 24.0f * knees, 4.0f);
 }
 
-void StickFigurePoses::DanceDisco(const PoseContext& i_Context, Pose& o_Pose) {
+void RiderPoses::DanceDisco(const PoseContext& i_Context, Pose& o_Pose) {
   const float t = i_Context.Time;
   const float swing = Wave(t, 2.0f * k_Beat);
   const float point = 0.5f + 0.5f * swing;  // 1: up and out, 0: down across the body
@@ -95,7 +99,7 @@ void StickFigurePoses::DanceDisco(const PoseContext& i_Context, Pose& o_Pose) {
   Legs(o_Pose, -25.0f * left, 45.0f * left, -25.0f * right, 45.0f * right, 5.0f);
 }
 
-void StickFigurePoses::DanceFlap(const PoseContext& i_Context, Pose& o_Pose) {
+void RiderPoses::DanceFlap(const PoseContext& i_Context, Pose& o_Pose) {
   const float t = i_Context.Time;
   const float flap = 0.5f + 0.5f * Wave(t, k_Beat / 2.0f);
   const float peck = Wave(t, k_Beat);
@@ -111,7 +115,7 @@ void StickFigurePoses::DanceFlap(const PoseContext& i_Context, Pose& o_Pose) {
   Legs(o_Pose, -35.0f, 60.0f, -35.0f, 60.0f, 10.0f);
 }
 
-void StickFigurePoses::TauntFlex(const PoseContext& i_Context, Pose& o_Pose) {
+void RiderPoses::TauntFlex(const PoseContext& i_Context, Pose& o_Pose) {
   const float t = i_Context.Time;
   const float pump = 0.5f + 0.5f * Wave(t, 1.5f * k_Beat);
   Hips(o_Pose, 0.0f, 0.0f, 0.0f, {0.0f, -0.01f * pump, 0.0f});
@@ -125,7 +129,7 @@ void StickFigurePoses::TauntFlex(const PoseContext& i_Context, Pose& o_Pose) {
   Legs(o_Pose, 0.0f, 5.0f * pump, 0.0f, 5.0f * pump, 12.0f);
 }
 
-void StickFigurePoses::TauntBeckon(const PoseContext& i_Context, Pose& o_Pose) {
+void RiderPoses::TauntBeckon(const PoseContext& i_Context, Pose& o_Pose) {
   const float t = i_Context.Time;
   const float curl = 0.5f + 0.5f * Wave(t, k_Beat);
   Hips(o_Pose, 0.0f, -10.0f, 0.0f, {0.0f, 0.0f, 0.0f});
@@ -138,7 +142,7 @@ void StickFigurePoses::TauntBeckon(const PoseContext& i_Context, Pose& o_Pose) {
   Legs(o_Pose, 0.0f, 3.0f, -10.0f, 12.0f, 8.0f);
 }
 
-void StickFigurePoses::Victory(const PoseContext& i_Context, Pose& o_Pose) {
+void RiderPoses::Victory(const PoseContext& i_Context, Pose& o_Pose) {
   const float t = i_Context.Time;
   const float jump = Bounce(t, 0.6f);
   const float crouch = 1.0f - jump;
@@ -153,7 +157,7 @@ void StickFigurePoses::Victory(const PoseContext& i_Context, Pose& o_Pose) {
   Legs(o_Pose, -30.0f * crouch, 55.0f * crouch, -30.0f * crouch, 55.0f * crouch, 6.0f);
 }
 
-void StickFigurePoses::Limp(const PoseContext& /*i_Context*/, Pose& o_Pose) {
+void RiderPoses::Limp(const PoseContext& /*i_Context*/, Pose& o_Pose) {
   Hips(o_Pose, 10.0f, 0.0f, 0.0f, {0.0f, -0.35f, 0.0f});
   o_Pose.Rotate(eBone::Spine, 45.0f, 0.0f, 10.0f);
   o_Pose.Rotate(eBone::Neck, 30.0f, 0.0f, 0.0f);
@@ -165,8 +169,6 @@ void StickFigurePoses::Limp(const PoseContext& /*i_Context*/, Pose& o_Pose) {
   Legs(o_Pose, -60.0f, 100.0f, -60.0f, 100.0f, 10.0f);
 }
 
-std::vector<PoseFunction> StickFigurePoses::TauntVariants() {
+std::vector<engine::PoseFunction> RiderPoses::TauntVariants() {
   return {DanceWave, DanceDisco, DanceFlap, TauntFlex, TauntBeckon};
 }
-
-}  // namespace engine
