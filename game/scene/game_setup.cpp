@@ -11,6 +11,8 @@
 #include "game/core/game_assets.h"
 #include "game/models/model_templates.h"
 #include "game/sound/sound_recipes.h"
+#include "sdk/ads/ads_screens_config.h"
+#include "sdk/ads/video_ad_player.h"
 #include "sdk/analytics/analytics_manager_base.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/game_settings.h"
@@ -30,11 +32,13 @@ GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
     throw engine::ContentError((m_Options.ContentRoot / ZandorSDKSlim::GameConfig::k_ResourcePath).string(), "",
                                "the game configuration", "no file");
   ZandorSDKSlim::GameSettings::Instance();
+  ZandorSDKSlim::AdsScreensConfig::Instance();
 
   m_Store = std::make_unique<engine::SqliteKeyValueStore>(m_Options.DataFolder / "prefs.db");
   engine::PlayerPrefs::SetStore(m_Store.get());
   ZandorSDKSlim::AnalyticsManagerBase::SetLogFolder(m_Options.DataFolder);
   ZandorSDKSlim::RemoteSettingsManager::SetUserDataFolder(m_Options.DataFolder);
+  ZandorSDKSlim::VideoAdPlayer::SetDataFolder(m_Options.DataFolder);
   engine::AudioService::Instance().Init(m_Options.Headless);
   SoundRecipes::RegisterAll(engine::AudioService::Instance());
 

@@ -13,6 +13,7 @@
 #include "game/scene/debris_puff.h"
 #include "game/scene/game_sounds.h"
 #include "game/sound/sound_recipes.h"
+#include "game/ui/ads_interface.h"
 #include "game/ui/ui_manager.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/input_manager.h"
@@ -87,5 +88,6 @@ void RegisterMainScene(engine::World& i_World) {
     UIManager* interface = ui ? ui->GetComponent<UIManager>() : nullptr;
     auto* rig = engine::World::Current().FindObjectOfType<CameraBehaviour>(true);
     if (rig && interface) rig->PlayerIndicatorsHolder = interface->PlayerIndicatorsHolder;
+    BuildAdsInterface(nullptr);
   });
 }

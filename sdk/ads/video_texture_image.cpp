@@ -7,8 +7,10 @@
 namespace ZandorSDKSlim {
 
 void VideoTextureImage::Awake() {
-  if (!StillPicture)
-    if (engine::Image* image = Target.Get()) StillPicture = image->GetSprite();
+  if (engine::Image* image = Target.Get()) {
+    if (!StillPicture) StillPicture = image->GetSprite();
+    m_StillColor = image->Color();
+  }
 }
 
 void VideoTextureImage::LateUpdate() {
@@ -24,8 +26,10 @@ void VideoTextureImage::LateUpdate() {
     auto sprite = engine::Sprite::FromTexture(std::shared_ptr<const engine::Texture>(texture));
     sprite->PremultipliedTexture = false;
     image->SetSprite(std::move(sprite));
+    image->SetColor(glm::vec4(1.0f));
   } else {
     image->SetSprite(StillPicture);
+    image->SetColor(m_StillColor);
   }
 }
 

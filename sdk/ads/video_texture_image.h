@@ -1,7 +1,8 @@
 #pragma once
 // Shows a video player's frames in an interface image: the image takes the player's texture
-// once it has one (and again when a clip of another size brings a new one); until then, and
-// when the clip cannot be played, the image keeps its still picture.
+// once it has one (and again when a clip of another size brings a new one), drawn as it is (in
+// white); until then, and when the clip cannot be played, the image keeps its still picture in
+// its own colour (a clear image lets a picture behind it show).
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/sprite.h"
@@ -31,6 +32,7 @@ class VideoTextureImage : public engine::Component {
 
  private:
   std::shared_ptr<engine::Texture> m_Shown;
+  glm::vec4 m_StillColor{1.0f};
 };
 
 }  // namespace ZandorSDKSlim
