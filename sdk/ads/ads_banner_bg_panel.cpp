@@ -88,7 +88,8 @@ const engine::Canvas* AdsBannerBgPanel::MainCanvas() const {
 float AdsBannerBgPanel::GetHeight(const engine::Canvas* i_MainCanvas) const {
   const engine::Canvas* ads = m_AdsCanvas.Get();
   const engine::RectTransform* strip = m_RectTransform.Get();
-  if (!i_MainCanvas || !ads || !strip || !GetGameObject().ActiveInHierarchy()) return 0.0f;
+  // A hidden strip takes no room, whatever size it kept.
+  if (!i_MainCanvas || !ads || !strip || !GetGameObject().ActiveInHierarchy() || !m_IsBannerShown) return 0.0f;
   const float adsHeight = ads->GetRectTransform().Size().y;
   if (!(adsHeight > 0.0f)) return 0.0f;
   return i_MainCanvas->GetRectTransform().Size().y / adsHeight * strip->Size().y;

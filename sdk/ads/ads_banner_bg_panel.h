@@ -32,7 +32,7 @@ class AdsBannerBgPanel : public engine::Component {
   void OnBannerHidden(const std::string& i_Placement);
 
   // (main canvas height ÷ the panel's canvas height) × the strip's height; 0 when a canvas or
-  // the strip is missing, or the panel is not active in the scene.
+  // the strip is missing, the panel is not active in the scene or the strip is hidden.
   float GetHeight(const engine::Canvas* i_MainCanvas) const;
   float GetHeight() const { return GetHeight(MainCanvas()); }
   float MainHeight() const { return GetHeight(); }

@@ -14,12 +14,16 @@ namespace ZandorSDKSlim {
 void BannerHelpManager::OnEnable() {
   m_Shown = engine::ScopedConnection(AdsManagerBase::OnBannerShown, [this] { m_IsHaveBanner = true; });
   m_Hidden = engine::ScopedConnection(AdsManagerBase::OnBannerHidden, [this] { m_IsHaveBanner = false; });
+  // The network reports Shown at once and a failed load later: that banner never showed.
+  m_Failed = engine::ScopedConnection(AdsManagerBase::BannerEventsGlobal.FailedEvent,
+                                      [this](const std::string&, const IAdNetworkError&) { m_IsHaveBanner = false; });
 }
 
 void BannerHelpManager::OnDisable() {
   Singleton::OnDisable();
   m_Shown = {};
   m_Hidden = {};
+  m_Failed = {};
 }
 
 int BannerHelpManager::BannerPixels() const {

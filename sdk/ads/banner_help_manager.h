@@ -1,6 +1,6 @@
 #pragma once
 // Knows whether a banner is on screen and how tall it is, so interface layouts can keep their
-// controls above it.
+// controls above it. A banner whose load failed counts as gone.
 #include "sdk/core/singleton.h"
 
 #include "engine/core/event.h"
@@ -28,6 +28,7 @@ class BannerHelpManager : public Singleton<BannerHelpManager> {
   bool m_IsHaveBanner = false;
   engine::ScopedConnection m_Shown;
   engine::ScopedConnection m_Hidden;
+  engine::ScopedConnection m_Failed;
 };
 
 }  // namespace ZandorSDKSlim
