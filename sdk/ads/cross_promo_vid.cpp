@@ -33,9 +33,7 @@ void CrossPromoVid::Awake() {
   m_Random.seed(static_cast<unsigned>(LaunchCount()) * 7919u + 17u);
   if (engine::RectTransform* parent = m_Parent.Get()) m_RestX = parent->AnchoredPosition().x;
   if (engine::Button* close = m_CloseBtn.Get()) m_CloseId = close->OnClick.Add([this] { closeWindow(); });
-  // The level events belong to the game manager; without one the window only follows its launch rule.
-  m_HasGameManager = engine::World::Current().FindObjectOfType<GameManagerBase>(true) != nullptr;
-  if (!m_HasGameManager) return;
+  // The game loop's events are static: without a game manager they are simply never raised.
   m_LevelEvents.emplace_back(GameManagerBase::OnLevelStarted, [this] { SetShown(false); });
   m_LevelEvents.emplace_back(GameManagerBase::OnLevelLoaded, [this] { OnLevelLoaded(); });
   m_LevelEvents.emplace_back(GameManagerBase::OnLevelFailedNoContinue, [this] { ++m_GameOverCounter; });

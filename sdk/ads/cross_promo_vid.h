@@ -74,7 +74,6 @@ class CrossPromoVid : public engine::Component {
   bool m_HasCurrentAd = false;
   std::string m_CurrentText;
   bool m_StartCounters = false;
-  bool m_HasGameManager = false;
   bool m_WarnedEmpty = false;
   float m_RestX = 0.0f;
   std::vector<engine::ScopedConnection> m_LevelEvents;
