@@ -1,5 +1,12 @@
 #include "engine/platform/data_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -40,5 +47,25 @@ std::filesystem::path ResolveDataFolder(const std::filesystem::path& i_Override,
   }
   return folder;
 }
+
+std::unique_ptr<DataFolderLock> DataFolderLock::TryAcquire(const std::filesystem::path& i_Folder,
+                                                           std::string& o_Error) {
+  const int fd = ::open(i_Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    o_Error = i_Folder.string() + ": " + std::error_code(errno, std::generic_category()).message();
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    o_Error = error == EWOULDBLOCK
+                  ? "the data folder " + i_Folder.string() + " is in use by another running instance of the game"
+                  : i_Folder.string() + ": " + std::error_code(error, std::generic_category()).message();
+    return nullptr;
+  }
+  return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+}
+
+DataFolderLock::~DataFolderLock() { ::close(m_Fd); }
 
 }  // namespace engine

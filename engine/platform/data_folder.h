@@ -1,6 +1,8 @@
 #pragma once
 // The user data folder: where the player's settings, logs and caches are written.
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -14,5 +16,22 @@ namespace engine {
 // override is given and i_App is empty.
 std::filesystem::path ResolveDataFolder(const std::filesystem::path& i_Override, std::string_view i_Org,
                                         std::string_view i_App);
+
+// One running game per data folder: two processes writing one store would overwrite each other's
+// progress. The lock is the operating system's (flock on the folder itself, so a read-only folder
+// can be locked too) and goes with the process, however it ends.
+class DataFolderLock {
+ public:
+  // The lock on i_Folder, or null with o_Error when another process holds it (or the folder
+  // cannot be opened).
+  static std::unique_ptr<DataFolderLock> TryAcquire(const std::filesystem::path& i_Folder, std::string& o_Error);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+ private:
+  explicit DataFolderLock(int i_Fd) : m_Fd(i_Fd) {}
+  int m_Fd;
+};
 
 }  // namespace engine

@@ -1,14 +1,8 @@
 #include "engine/platform/key_value_store.h"
 
-#include <sqlite3.h>
-
-#include <cmath>
-#include <ctime>
-#include <fstream>
-#include <limits>
-#include <optional>
-#include <system_error>
 #include <vector>
+
+#include "engine/platform/sqlite_store_backend.h"
 
 #include "engine/core/log.h"
 
@@ -65,411 +59,165 @@ void MemoryKeyValueStore::DeleteKey(std::string_view i_Key) {
 void MemoryKeyValueStore::DeleteAll() { m_Values.clear(); }
 
 // ---------------------------------------------------------------------------------------------
-// SqliteKeyValueStore
+// PersistentKeyValueStore
 
 namespace {
 
-// The value column has no declared type, so SQLite keeps each value as it was bound; the kind
-// column says which getter may read it.
-enum class eValueKind : int { Int = 0, Float = 1, String = 2 };
-
-constexpr const char* k_Schema =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
-constexpr const char* k_Probe =
-    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
-constexpr const char* k_Select = "SELECT key, kind, value FROM prefs";
-constexpr const char* k_Upsert =
-    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-constexpr const char* k_Delete = "DELETE FROM prefs WHERE key = ?1";
-constexpr const char* k_DeleteAll = "DELETE FROM prefs";
-
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* i_Statement) const { sqlite3_finalize(i_Statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-struct ConnectionDeleter {
-  void operator()(sqlite3* i_Db) const { sqlite3_close_v2(i_Db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
-
-// Why opening failed, and whether the file itself is to blame (then it is set aside).
-struct OpenFailure {
-  std::string Reason;
-  bool FileDamaged = false;
-};
-
-bool IsDamageCode(int i_Code) {
-  const int primary = i_Code & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-         primary == SQLITE_SCHEMA || primary == SQLITE_ERROR || primary == SQLITE_MISMATCH;
-}
-
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& i_Path, std::string_view i_Suffix) {
-  std::filesystem::path result = i_Path;
-  result += std::string(i_Suffix);
-  return result;
-}
-
-// SQLite would refuse the file anyway; checking first keeps it from touching a stale log.
-// An empty file is a new database.
-bool HasSqliteHeader(const std::filesystem::path& i_Path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(i_Path, error)) return false;
-  if (std::filesystem::file_size(i_Path, error) == 0 && !error) return true;
-  std::ifstream stream(i_Path, std::ios::binary);
-  char header[16] = {};
-  stream.read(header, sizeof header);
-  return stream.gcount() == sizeof header &&
-         std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16);
-}
-
-std::string_view ColumnText(sqlite3_stmt* i_Statement, int i_Column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(i_Statement, i_Column));
-  const int size = sqlite3_column_bytes(i_Statement, i_Column);
-  return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
-}
-
-// One row as the cache holds it, or nothing when the row is not one this store writes.
-std::optional<MemoryKeyValueStore::Value> DecodeRow(sqlite3_stmt* i_Row) {
-  const int kind = sqlite3_column_int(i_Row, 1);
-  const int type = sqlite3_column_type(i_Row, 2);
-  if (sqlite3_column_type(i_Row, 1) != SQLITE_INTEGER) return std::nullopt;
-  switch (static_cast<eValueKind>(kind)) {
-    case eValueKind::Int: {
-      if (type != SQLITE_INTEGER) return std::nullopt;
-      const sqlite3_int64 value = sqlite3_column_int64(i_Row, 2);
-      if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        return std::nullopt;
-      }
-      return MemoryKeyValueStore::Value(static_cast<int>(value));
-    }
-    case eValueKind::Float:
-      // SQLite stores a bound NaN as NULL.
-      if (type == SQLITE_NULL) return MemoryKeyValueStore::Value(std::nanf(""));
-      if (type != SQLITE_FLOAT) return std::nullopt;
-      return MemoryKeyValueStore::Value(static_cast<float>(sqlite3_column_double(i_Row, 2)));
-    case eValueKind::String:
-      if (type != SQLITE_TEXT) return std::nullopt;
-      return MemoryKeyValueStore::Value(std::string(ColumnText(i_Row, 2)));
-  }
-  return std::nullopt;
+std::string KeyList(const std::vector<std::string>& i_Keys) {
+  std::string keys;
+  for (std::size_t i = 0; i < i_Keys.size() && i < 5; ++i) keys += (i ? ", \"" : "\"") + i_Keys[i] + "\"";
+  if (i_Keys.size() > 5) keys += ", ...";
+  return keys;
 }
 
 }  // namespace
 
-struct detail::SqliteDatabase {
-  Connection Db;
-  Statement Upsert;
-  Statement Delete;
-  Statement DeleteAll;
-  bool WriteFailing = false;  // logs once per run of failures, not once per write
-
-  int Prepare(const char* i_Sql, Statement& o_Statement) {
-    sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v3(Db.get(), i_Sql, -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                                      nullptr);
-    o_Statement.reset(statement);
-    return rc;
-  }
-
-  int Exec(const char* i_Sql) { return sqlite3_exec(Db.get(), i_Sql, nullptr, nullptr, nullptr); }
-
-  // Runs a one-row pragma and returns its text, or nothing on error.
-  std::optional<std::string> Pragma(const char* i_Sql, int& o_Code) {
-    Statement statement;
-    o_Code = Prepare(i_Sql, statement);
-    if (o_Code != SQLITE_OK) return std::nullopt;
-    o_Code = sqlite3_step(statement.get());
-    if (o_Code != SQLITE_ROW) return std::nullopt;
-    o_Code = SQLITE_OK;
-    return std::string(ColumnText(statement.get(), 0));
-  }
-
-  // Finishes a write statement; returns the SQLite code.
-  static int Run(sqlite3_stmt* i_Statement) {
-    const int rc = sqlite3_step(i_Statement);
-    sqlite3_reset(i_Statement);
-    sqlite3_clear_bindings(i_Statement);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-  }
-
-  std::string Message(int i_Code) const {
-    const char* message = Db ? sqlite3_errmsg(Db.get()) : nullptr;
-    return message ? message : sqlite3_errstr(i_Code);
-  }
-};
-
-// Opens the file and reads every row into o_Values. Sets o_Failure and returns null on failure.
-static std::unique_ptr<detail::SqliteDatabase> OpenDatabase(
-    const std::filesystem::path& i_Path, MemoryKeyValueStore& o_Values,
-    std::vector<std::string>& o_BadKeys, OpenFailure& o_Failure) {
-  auto database = std::make_unique<detail::SqliteDatabase>();
-  std::error_code ignored;
-  const bool existed = std::filesystem::exists(i_Path, ignored);
-  auto fail = [&](int i_Code, std::string i_Reason) {
-    o_Failure.Reason = std::move(i_Reason);
-    const int primary = i_Code & 0xff;
-    o_Failure.FileDamaged =
-        IsDamageCode(i_Code) ||
-        (existed && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
-                     primary == SQLITE_PERM || primary == SQLITE_AUTH));
-    return nullptr;
-  };
-
-  if (existed && !HasSqliteHeader(i_Path)) {
-    o_Failure.Reason = "not an SQLite file";
-    o_Failure.FileDamaged = true;
-    return nullptr;
-  }
-
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(i_Path.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
-  database->Db.reset(raw);
-  if (rc != SQLITE_OK) return fail(rc, database->Message(rc));
-  sqlite3_extended_result_codes(raw, 1);
-  // Another instance of the game may hold the file for a moment.
-  sqlite3_busy_timeout(raw, 2000);
-
-  // Everything that can find the file foreign or damaged runs before anything writes to it, so
-  // a file set aside is kept exactly as it was.
-  int tables = 0;
-  std::optional<std::string> check = database->Pragma("PRAGMA quick_check", rc);
-  if (!check) return fail(rc, database->Message(rc));
-  if (*check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + *check);
-  {
-    Statement probe;
-    if ((rc = database->Prepare(k_Probe, probe)) != SQLITE_OK) {
-      return fail(rc, database->Message(rc));
-    }
-    if (sqlite3_step(probe.get()) == SQLITE_ROW) tables = sqlite3_column_int(probe.get(), 0);
-  }
-  if (tables > 0) {
-    Statement select;
-    if ((rc = database->Prepare(k_Select, select)) != SQLITE_OK) {
-      return fail(rc, "not a settings table: " + database->Message(rc));
-    }
-  }
-
-  // WAL with synchronous=NORMAL: a commit is in the WAL file (the OS page cache) before the
-  // setter returns, so killing the process loses nothing; only a power cut can lose the commits
-  // since the last checkpoint or Flush. FULL would fsync every write (milliseconds on phones).
-  std::optional<std::string> mode = database->Pragma("PRAGMA journal_mode=WAL", rc);
-  if (!mode) return fail(rc, database->Message(rc));
-  if ((rc = database->Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
-    return fail(rc, database->Message(rc));
-  }
-  if ((rc = database->Exec(k_Schema)) != SQLITE_OK) return fail(rc, database->Message(rc));
-  Statement select;
-  if ((rc = database->Prepare(k_Select, select)) != SQLITE_OK) {
-    return fail(rc, database->Message(rc));
-  }
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    const std::string_view key = ColumnText(select.get(), 0);
-    if (std::optional<MemoryKeyValueStore::Value> value = DecodeRow(select.get())) {
-      o_Values.Set(key, std::move(*value));
-    } else {
-      o_BadKeys.emplace_back(key);
-    }
-  }
-  if (rc != SQLITE_DONE) return fail(rc, database->Message(rc));
-  select.reset();
-
-  if ((rc = database->Prepare(k_Upsert, database->Upsert)) != SQLITE_OK ||
-      (rc = database->Prepare(k_Delete, database->Delete)) != SQLITE_OK ||
-      (rc = database->Prepare(k_DeleteAll, database->DeleteAll)) != SQLITE_OK) {
-    return fail(rc, database->Message(rc));
-  }
-  if (sqlite3_db_readonly(raw, "main") == 1) {
-    o_Failure.Reason = "the file is read-only";
-    o_Failure.FileDamaged = false;
-    return nullptr;
-  }
-  return database;
-}
-
-// Renames the damaged file (and its write-ahead log) out of the way; returns the new name.
-static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& i_Path,
-                                                     std::string& o_Error) {
-  const std::string stamp = Timestamp();
-  std::filesystem::path aside = WithSuffix(i_Path, ".corrupt-" + stamp);
-  std::error_code error;
-  for (int n = 1; std::filesystem::exists(aside, error); ++n) {
-    aside = WithSuffix(i_Path, ".corrupt-" + stamp + "-" + std::to_string(n));
-  }
-  std::filesystem::rename(i_Path, aside, error);
-  if (error) {
-    o_Error = error.message();
-    return std::nullopt;
-  }
-  // The log may hold commits of the damaged file: keep it beside it. The shared-memory index is
-  // rebuilt from the log, so it goes.
-  const std::filesystem::path wal = WithSuffix(i_Path, "-wal");
-  if (std::filesystem::exists(wal, error)) std::filesystem::rename(wal, WithSuffix(aside, "-wal"), error);
-  std::filesystem::remove(WithSuffix(i_Path, "-shm"), error);
-  return aside;
-}
-
-SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path i_Path) : m_Path(std::move(i_Path)) {
-  std::vector<std::string> badKeys;
-  OpenFailure failure;
-  m_Db = OpenDatabase(m_Path, m_Cache, badKeys, failure);
-
-  if (!m_Db && failure.FileDamaged) {
+PersistentKeyValueStore::PersistentKeyValueStore(std::unique_ptr<IStoreBackend> i_Backend)
+    : m_Backend(std::move(i_Backend)), m_Name(m_Backend->Name()) {
+  StoreOpenResult opened = m_Backend->Open(m_Cache.Values());
+  if (opened.Status == eStoreOpen::Damaged) {
     m_Cache.DeleteAll();
-    badKeys.clear();
+    const std::string reason = opened.Reason;
     std::string renameError;
-    if (std::optional<std::filesystem::path> aside = SetAside(m_Path, renameError)) {
-      m_SetAsidePath = *aside;
-      const std::string reason = failure.Reason;
-      m_Db = OpenDatabase(m_Path, m_Cache, badKeys, failure);
-      if (m_Db) {
-        Log::Error("Key/value store {}: unreadable ({}); moved it to {} and started a fresh store",
-                   m_Path.string(), reason, m_SetAsidePath.string());
-        return;
-      }
-      Log::Error(
-          "Key/value store {}: unreadable ({}); moved it to {}, but a fresh store cannot be "
-          "created ({}): settings are kept in memory for this run only",
-          m_Path.string(), reason, m_SetAsidePath.string(), failure.Reason);
+    std::optional<std::filesystem::path> aside = m_Backend->SetAside(renameError);
+    if (!aside) {
+      Log::Error("Key/value store {}: damaged ({}) and cannot be moved aside ({}): the file is left as it is and "
+                 "settings are kept in memory for this run only",
+                 m_Name, reason, renameError);
       return;
     }
-    Log::Error(
-        "Key/value store {}: unreadable ({}) and cannot be moved aside ({}): settings are kept "
-        "in memory for this run only",
-        m_Path.string(), failure.Reason, renameError);
-    return;
-  }
-  if (!m_Db) {
-    // Values read from a read-only file stay readable; nothing else is lost either.
-    Log::Error("Key/value store {}: cannot be written ({}): settings are kept in memory for this "
-               "run only",
-               m_Path.string(), failure.Reason);
-    return;
-  }
-  if (!badKeys.empty()) {
-    std::string keys;
-    for (std::size_t i = 0; i < badKeys.size() && i < 5; ++i) {
-      keys += (i ? ", \"" : "\"") + badKeys[i] + "\"";
+    m_SetAsidePath = *aside;
+    opened = m_Backend->Open(m_Cache.Values());
+    if (opened.Status == eStoreOpen::Ok) {
+      Log::Error("Key/value store {}: damaged ({}); moved it to {} and started a fresh store", m_Name, reason,
+                 m_SetAsidePath.string());
+      m_Writable = true;
+      return;
     }
-    if (badKeys.size() > 5) keys += ", ...";
-    Log::Warning(
-        "Key/value store {}: {} entries have a kind or value this store does not write ({}); "
-        "they read as missing and are replaced when set again",
-        m_Path.string(), badKeys.size(), keys);
+    Log::Error("Key/value store {}: damaged ({}); moved it to {}, but a fresh store cannot be created ({}): "
+               "settings are kept in memory for this run only",
+               m_Name, reason, m_SetAsidePath.string(), opened.Reason);
+    m_Cache.DeleteAll();
+    return;
+  }
+  switch (opened.Status) {
+    case eStoreOpen::Unreadable:
+      m_Cache.DeleteAll();
+      Log::Error("Key/value store {}: cannot be read ({}); it is left as it is, and this run starts from the "
+                 "defaults and keeps its settings in memory only",
+                 m_Name, opened.Reason);
+      return;
+    case eStoreOpen::ReadOnly:
+      Log::Error("Key/value store {}: cannot be written ({}); {} stored values loaded, but changes made in this "
+                 "run will not be kept",
+                 m_Name, opened.Reason, m_Cache.Count());
+      return;
+    default: break;
+  }
+  m_Writable = true;
+  if (!opened.BadKeys.empty()) {
+    Log::Warning("Key/value store {}: {} entries have a kind or value this store does not write ({}); they read "
+                 "as missing and are replaced when set again",
+                 m_Name, opened.BadKeys.size(), KeyList(opened.BadKeys));
   }
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() = default;
-
-bool SqliteKeyValueStore::IsPersistent() const { return m_Db != nullptr; }
-
-int SqliteKeyValueStore::GetInt(std::string_view i_Key, int i_Default) const {
-  return m_Cache.GetInt(i_Key, i_Default);
+PersistentKeyValueStore::~PersistentKeyValueStore() {
+  TryCommit(true);
+  if (!m_Writable) return;
+  if (PendingChanges() > 0) {
+    Log::Error("Key/value store {}: {} changes could not be saved before the game closed", m_Name, PendingChanges());
+  } else {
+    m_Backend->Flush();
+  }
 }
-float SqliteKeyValueStore::GetFloat(std::string_view i_Key, float i_Default) const {
+
+int PersistentKeyValueStore::GetInt(std::string_view i_Key, int i_Default) const { return m_Cache.GetInt(i_Key, i_Default); }
+float PersistentKeyValueStore::GetFloat(std::string_view i_Key, float i_Default) const {
   return m_Cache.GetFloat(i_Key, i_Default);
 }
-std::string SqliteKeyValueStore::GetString(std::string_view i_Key,
-                                           std::string_view i_Default) const {
+std::string PersistentKeyValueStore::GetString(std::string_view i_Key, std::string_view i_Default) const {
   return m_Cache.GetString(i_Key, i_Default);
 }
-bool SqliteKeyValueStore::HasKey(std::string_view i_Key) const { return m_Cache.HasKey(i_Key); }
+bool PersistentKeyValueStore::HasKey(std::string_view i_Key) const { return m_Cache.HasKey(i_Key); }
 
-void SqliteKeyValueStore::SetInt(std::string_view i_Key, int i_Value) { Write(i_Key, i_Value); }
-void SqliteKeyValueStore::SetFloat(std::string_view i_Key, float i_Value) {
-  Write(i_Key, i_Value);
+void PersistentKeyValueStore::SetInt(std::string_view i_Key, int i_Value) { Queue(i_Key, StoredValue(i_Value)); }
+void PersistentKeyValueStore::SetFloat(std::string_view i_Key, float i_Value) { Queue(i_Key, StoredValue(i_Value)); }
+void PersistentKeyValueStore::SetString(std::string_view i_Key, std::string_view i_Value) {
+  Queue(i_Key, StoredValue(std::string(i_Value)));
 }
-void SqliteKeyValueStore::SetString(std::string_view i_Key, std::string_view i_Value) {
-  Write(i_Key, std::string(i_Value));
-}
+void PersistentKeyValueStore::DeleteKey(std::string_view i_Key) { Queue(i_Key, std::nullopt); }
 
-void SqliteKeyValueStore::Write(std::string_view i_Key, const MemoryKeyValueStore::Value& i_Value) {
-  m_Cache.Set(i_Key, i_Value);
-  if (!m_Db) return;
-  sqlite3_stmt* upsert = m_Db->Upsert.get();
-  sqlite3_bind_text(upsert, 1, i_Key.data(), static_cast<int>(i_Key.size()), SQLITE_STATIC);
-  if (const int* integer = std::get_if<int>(&i_Value)) {
-    sqlite3_bind_int(upsert, 2, static_cast<int>(eValueKind::Int));
-    sqlite3_bind_int(upsert, 3, *integer);
-  } else if (const float* real = std::get_if<float>(&i_Value)) {
-    sqlite3_bind_int(upsert, 2, static_cast<int>(eValueKind::Float));
-    sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
-  } else {
-    const std::string& text = std::get<std::string>(i_Value);
-    sqlite3_bind_int(upsert, 2, static_cast<int>(eValueKind::String));
-    sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  }
-  const int rc = detail::SqliteDatabase::Run(upsert);
-  if (rc == SQLITE_OK) {
-    m_Db->WriteFailing = false;
-  } else if (!m_Db->WriteFailing) {
-    m_Db->WriteFailing = true;
-    Log::Error("Key/value store {}: writing \"{}\" failed ({}); the value is kept for this run",
-               m_Path.string(), i_Key, m_Db->Message(rc));
-  }
-}
-
-void SqliteKeyValueStore::DeleteKey(std::string_view i_Key) {
-  m_Cache.DeleteKey(i_Key);
-  if (!m_Db) return;
-  sqlite3_stmt* statement = m_Db->Delete.get();
-  sqlite3_bind_text(statement, 1, i_Key.data(), static_cast<int>(i_Key.size()), SQLITE_STATIC);
-  if (const int rc = detail::SqliteDatabase::Run(statement); rc != SQLITE_OK) {
-    Log::Error("Key/value store {}: deleting \"{}\" failed ({})", m_Path.string(), i_Key,
-               m_Db->Message(rc));
-  }
-}
-
-void SqliteKeyValueStore::DeleteAll() {
+void PersistentKeyValueStore::DeleteAll() {
   m_Cache.DeleteAll();
-  if (!m_Db) return;
-  if (const int rc = detail::SqliteDatabase::Run(m_Db->DeleteAll.get()); rc != SQLITE_OK) {
-    Log::Error("Key/value store {}: deleting all keys failed ({})", m_Path.string(),
-               m_Db->Message(rc));
-  }
+  if (!m_Writable) return;
+  m_Pending.clear();
+  m_DeleteAllPending = true;
+  TryCommit(false);
 }
 
-void SqliteKeyValueStore::Flush() {
-  if (!m_Db) return;
-  // A checkpoint syncs the log and then the database file to disk.
-  const int rc = sqlite3_wal_checkpoint_v2(m_Db->Db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                           nullptr, nullptr);
-  if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-    Log::Error("Key/value store {}: flush failed ({})", m_Path.string(), m_Db->Message(rc));
+void PersistentKeyValueStore::Queue(std::string_view i_Key, std::optional<StoredValue> i_Value) {
+  if (i_Value) {
+    m_Cache.Set(i_Key, *i_Value);
+  } else {
+    m_Cache.DeleteKey(i_Key);
   }
+  if (!m_Writable) return;
+  if (auto it = m_Pending.find(i_Key); it != m_Pending.end()) {
+    it->second = std::move(i_Value);
+  } else {
+    m_Pending.emplace(std::string(i_Key), std::move(i_Value));
+  }
+  TryCommit(false);
 }
 
-void SqliteKeyValueStore::BeginTransaction() {
-  if (m_TransactionDepth++ > 0 || !m_Db) return;
-  if (const int rc = m_Db->Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
-    Log::Error("Key/value store {}: starting a transaction failed ({}); its writes commit one by one",
-               m_Path.string(), m_Db->Message(rc));
-  }
+void PersistentKeyValueStore::Pump() { TryCommit(false); }
+
+void PersistentKeyValueStore::BeginTransaction() { ++m_TransactionDepth; }
+
+void PersistentKeyValueStore::CommitTransaction() {
+  if (m_TransactionDepth == 0 || --m_TransactionDepth > 0) return;
+  TryCommit(false);
 }
 
-void SqliteKeyValueStore::CommitTransaction() {
-  if (m_TransactionDepth == 0) return;
-  if (--m_TransactionDepth > 0 || !m_Db) return;
-  if (sqlite3_get_autocommit(m_Db->Db.get())) return;  // the start failed: nothing is open
-  if (const int rc = m_Db->Exec("COMMIT"); rc != SQLITE_OK) {
-    Log::Error("Key/value store {}: committing a transaction failed ({}); its values are kept for this run",
-               m_Path.string(), m_Db->Message(rc));
-    m_Db->Exec("ROLLBACK");
-  }
+void PersistentKeyValueStore::Flush() {
+  TryCommit(true);
+  if (m_Writable && PendingChanges() == 0) m_Backend->Flush();
 }
+
+void PersistentKeyValueStore::TryCommit(bool i_Force) {
+  if (!m_Writable || PendingChanges() == 0) return;
+  // A transaction's writes wait for its end, so they reach the file together.
+  if (m_TransactionDepth > 0 && !i_Force) return;
+  const auto now = std::chrono::steady_clock::now();
+  // While saving fails, a frame never pays for more than one attempt per interval.
+  if (m_Failing && !i_Force && now - m_LastAttempt < std::chrono::duration<double>(m_RetrySeconds)) return;
+  m_LastAttempt = now;
+  std::vector<StoreChange> changes;
+  changes.reserve(m_Pending.size());
+  for (const auto& [key, value] : m_Pending) changes.push_back(StoreChange{key, value});
+  const StoreCommitResult result = m_Backend->Commit(m_DeleteAllPending, changes);
+  if (result.Status == eStoreCommit::Ok) {
+    if (m_Failing) Log::Info("Key/value store {}: saving works again; {} queued changes saved", m_Name, changes.size());
+    m_Failing = false;
+    m_Pending.clear();
+    m_DeleteAllPending = false;
+    return;
+  }
+  if (!m_Failing) {
+    const char* what = result.Status == eStoreCommit::Busy   ? "the file is locked by another process"
+                       : result.Status == eStoreCommit::Full ? "the disk is full"
+                                                             : "saving failed";
+    Log::Warning("Key/value store {}: {} ({}); changes are kept in memory and saved as soon as it can", m_Name, what,
+                 result.Reason);
+  }
+  m_Failing = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SqliteKeyValueStore
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path i_Path)
+    : PersistentKeyValueStore(std::make_unique<SqliteStoreBackend>(i_Path)), m_Path(std::move(i_Path)) {}
 
 }  // namespace engine

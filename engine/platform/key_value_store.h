@@ -7,8 +7,16 @@
 // replaces the old value and its kind. HasKey is true whatever the kind.
 //
 // Stores are used from the main thread only; they take no lock.
+//
+// The SQLite store takes one process at a time: the application holds its data folder's lock
+// (data_folder.h) before it opens the store.
+#include "engine/platform/store_backend.h"
+
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,9 +24,6 @@
 
 namespace engine {
 
-namespace detail {
-struct SqliteDatabase;
-}
 
 class IKeyValueStore {
  public:
@@ -35,8 +40,8 @@ class IKeyValueStore {
   virtual void DeleteKey(std::string_view i_Key) = 0;
   virtual void DeleteAll() = 0;
 
-  // Every write is already committed when its setter returns; Flush additionally makes the
-  // writes survive a power loss (call it when the application is paused or closed).
+  // Makes every write so far survive a power loss (call it when the application is paused or
+  // closed).
   virtual void Flush() = 0;
 
   // Writes between the two reach the file together or not at all: a process that dies before
@@ -44,12 +49,14 @@ class IKeyValueStore {
   // commits. StoreTransaction pairs them for a scope.
   virtual void BeginTransaction() {}
   virtual void CommitTransaction() {}
+  // Once a frame: a store that writes behind retries what it could not save yet.
+  virtual void Pump() {}
 };
 
 // Values in memory, nothing persisted: tests and the fallback when no file can be opened.
 class MemoryKeyValueStore : public IKeyValueStore {
  public:
-  using Value = std::variant<int, float, std::string>;
+  using Value = StoredValue;
 
   int GetInt(std::string_view i_Key, int i_Default = 0) const override;
   void SetInt(std::string_view i_Key, int i_Value) override;
@@ -66,33 +73,30 @@ class MemoryKeyValueStore : public IKeyValueStore {
   const Value* Find(std::string_view i_Key) const;
   void Set(std::string_view i_Key, Value i_Value);
   std::size_t Count() const { return m_Values.size(); }
+  StoredValues& Values() { return m_Values; }
 
  private:
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view i_Key) const noexcept {
-      return std::hash<std::string_view>{}(i_Key);
-    }
-  };
-  std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> m_Values;
+  StoredValues m_Values;
 };
 
-// The player's settings in an SQLite file (usually "prefs.db" in the user data folder).
+// A store whose values live in memory and are written behind to a backend (a file).
 //
-// - Every setter commits before it returns: a killed process loses no completed write.
-// - Reads are served from memory; the file is read once, when the store opens.
-// - Keys and values reach SQL only as bound parameters.
-// - A file that is corrupt or cannot be read as a store is moved aside, kept under
-//   "<name>.corrupt-YYYYMMDD-HHMMSS", and a fresh store starts; one error line is logged.
-// - When not even a fresh file can be written (read-only or missing folder), the store keeps its
-//   values in memory for this run, logs one error line, and IsPersistent() reads false.
-// - A write that fails later (disk full) keeps the value in memory for this run and logs an error.
-class SqliteKeyValueStore : public IKeyValueStore {
+// - Reads are served from memory; the backend is read once, when the store opens.
+// - Every setter tries to commit at once and never waits: a change the backend cannot take now
+//   (another process holds the file, the disk is full) stays queued, is retried at the next
+//   write, at Pump (once a frame, at most every RetryInterval) and at Flush, and none is dropped
+//   while the process lives. One line is logged when saving starts failing and one when it
+//   works again.
+// - Opening: a backend that opened and proved damaged is set aside and a fresh one started; one
+//   that cannot be read (permissions, a folder in its place) is reported and left untouched, and
+//   the store runs on in-memory values; a read-only one loads its values and says that changes
+//   will not be kept.
+class PersistentKeyValueStore : public IKeyValueStore {
  public:
-  explicit SqliteKeyValueStore(std::filesystem::path i_Path);
-  ~SqliteKeyValueStore() override;
-  SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
-  SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+  explicit PersistentKeyValueStore(std::unique_ptr<IStoreBackend> i_Backend);
+  ~PersistentKeyValueStore() override;
+  PersistentKeyValueStore(const PersistentKeyValueStore&) = delete;
+  PersistentKeyValueStore& operator=(const PersistentKeyValueStore&) = delete;
 
   int GetInt(std::string_view i_Key, int i_Default = 0) const override;
   void SetInt(std::string_view i_Key, int i_Value) override;
@@ -103,24 +107,55 @@ class SqliteKeyValueStore : public IKeyValueStore {
   bool HasKey(std::string_view i_Key) const override;
   void DeleteKey(std::string_view i_Key) override;
   void DeleteAll() override;
+  // Commits what is queued (whatever the retry interval), then makes it survive a power cut.
   void Flush() override;
   void BeginTransaction() override;
   void CommitTransaction() override;
+  void Pump() override;
 
-  const std::filesystem::path& Path() const { return m_Path; }
-  // False when the file could not be opened and values live in memory only.
-  bool IsPersistent() const;
-  // Where a damaged file was moved when this store opened; empty when none was.
+  // False when changes cannot be kept at all (unreadable or read-only backend).
+  bool IsPersistent() const { return m_Writable; }
+  // Where a damaged backend was moved when this store opened; empty when none was.
   const std::filesystem::path& SetAsidePath() const { return m_SetAsidePath; }
+  // Changes waiting to be committed.
+  std::size_t PendingChanges() const { return m_Pending.size() + (m_DeleteAllPending ? 1 : 0); }
+  // The writes of a transaction wait in the queue and go to the backend in one commit with the
+  // outermost CommitTransaction.
+  // Shortest wait between two commit attempts while committing fails (0.25 s).
+  void SetRetryInterval(double i_Seconds) { m_RetrySeconds = i_Seconds; }
 
  private:
-  void Write(std::string_view i_Key, const MemoryKeyValueStore::Value& i_Value);
+  void Queue(std::string_view i_Key, std::optional<StoredValue> i_Value);
+  // Tries to commit the queue; i_Force ignores the retry interval.
+  void TryCommit(bool i_Force);
 
-  std::filesystem::path m_Path;
+  std::unique_ptr<IStoreBackend> m_Backend;
+  std::string m_Name;
   std::filesystem::path m_SetAsidePath;
   MemoryKeyValueStore m_Cache;
-  std::unique_ptr<detail::SqliteDatabase> m_Db;
+  bool m_Writable = false;
+  std::map<std::string, std::optional<StoredValue>, std::less<>> m_Pending;
+  bool m_DeleteAllPending = false;
+  bool m_Failing = false;
   int m_TransactionDepth = 0;
+  double m_RetrySeconds = 0.25;
+  std::chrono::steady_clock::time_point m_LastAttempt{};
+};
+
+// The player's settings in an SQLite file (usually "prefs.db" in the user data folder), written
+// behind as PersistentKeyValueStore describes.
+//
+// - A commit that succeeds is in the write-ahead log before the setter returns: a killed process
+//   loses no completed write.
+// - Keys and values reach SQL only as bound parameters.
+// - A damaged file is kept under "<name>.corrupt-YYYYMMDD-HHMMSS" (its log beside it).
+class SqliteKeyValueStore : public PersistentKeyValueStore {
+ public:
+  explicit SqliteKeyValueStore(std::filesystem::path i_Path);
+  const std::filesystem::path& Path() const { return m_Path; }
+
+ private:
+  std::filesystem::path m_Path;
 };
 
 }  // namespace engine

@@ -9,8 +9,12 @@
 
 #include <fmt/chrono.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <system_error>
 
 namespace services {
@@ -87,12 +91,67 @@ void EventLog::Write(const std::string& i_Call, nlohmann::ordered_json i_Line) {
   std::lock_guard lock(m_Mutex);
   if (m_Recording) m_Recorded.push_back(line);
   if (m_Path.empty()) return;
-  std::ofstream file(m_Path, std::ios::app);
-  if (file) file << line.dump() << '\n';
-  if (!file && !m_ReportedOpenFailure) {
+  if (m_Waiting.size() >= k_MaxWaitingLines) m_Waiting.erase(m_Waiting.begin());
+  m_Waiting.push_back(line.dump() + '\n');
+  if (WriteWaiting()) {
+    m_ReportedOpenFailure = false;
+  } else if (!m_ReportedOpenFailure) {
     m_ReportedOpenFailure = true;
-    engine::Log::Error("{} analytics log: cannot write {}", m_Service, m_Path.string());
+    engine::Log::Error("{} analytics log: cannot write {} ({}); lines wait in memory and are written once it can",
+                       m_Service, m_Path.string(), std::error_code(errno, std::generic_category()).message());
   }
+}
+
+void EventLog::SetMaxFileBytes(std::size_t i_Bytes) {
+  std::lock_guard lock(m_Mutex);
+  m_MaxFileBytes = i_Bytes;
+}
+
+std::size_t EventLog::WaitingLines() const {
+  std::lock_guard lock(m_Mutex);
+  return m_Waiting.size();
+}
+
+bool EventLog::WriteWaiting() {
+  const int fd = ::open(m_Path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat info {};
+  off_t size = ::fstat(fd, &info) == 0 ? info.st_size : 0;
+  std::size_t written = 0;
+  bool ok = true;
+  int fileFd = fd;
+  for (; written < m_Waiting.size(); ++written) {
+    const std::string& text = m_Waiting[written];
+    if (size > 0 && static_cast<std::size_t>(size) + text.size() > m_MaxFileBytes) {
+      std::error_code error;
+      std::filesystem::rename(m_Path, std::filesystem::path(m_Path.string() + ".1"), error);
+      const int fresh = error ? -1 : ::open(m_Path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+      if (fresh >= 0) {
+        ::close(fileFd);
+        fileFd = fresh;
+        size = 0;
+      }
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::write(fileFd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    if (done < text.size()) {
+      const int error = errno;
+      // Cut the torn line back off: the file ends with a whole line again.
+      if (done > 0) [[maybe_unused]] const int cut = ::ftruncate(fileFd, size);
+      errno = error;
+      ok = false;
+      break;
+    }
+    size += static_cast<off_t>(text.size());
+  }
+  ::close(fileFd);
+  m_Waiting.erase(m_Waiting.begin(), m_Waiting.begin() + static_cast<std::ptrdiff_t>(written));
+  return ok;
 }
 
 namespace {

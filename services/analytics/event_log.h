@@ -45,14 +45,27 @@ class EventLog {
   std::vector<nlohmann::ordered_json> Recorded() const;
   void ClearRecorded();
 
-  // Adds "time" and "service" in front of i_Line's members and writes it.
+  // Adds "time" and "service" in front of i_Line's members and writes it. A line reaches the
+  // file whole or not at all: a write that fails part way (a full disk) is cut back off, and
+  // the line waits in memory (up to k_MaxWaitingLines) for the next write to try again. A file
+  // that would pass MaxFileBytes is first renamed "<service>.jsonl.1" (replacing the older one),
+  // so each service keeps at most about twice that on disk.
   void Write(const std::string& i_Call, nlohmann::ordered_json i_Line);
+
+  static constexpr std::size_t k_DefaultMaxFileBytes = std::size_t{1} << 20;
+  static constexpr std::size_t k_MaxWaitingLines = 1000;
+  void SetMaxFileBytes(std::size_t i_Bytes);
+  std::size_t WaitingLines() const;
 
  private:
   mutable std::mutex m_Mutex;
   std::string m_Service;
   std::filesystem::path m_Path;
   bool m_ReportedOpenFailure = false;
+  std::size_t m_MaxFileBytes = k_DefaultMaxFileBytes;
+  std::vector<std::string> m_Waiting;  // lines not yet written, oldest first
+  // Appends the waiting lines; false when the file refused one (the rest keep waiting).
+  bool WriteWaiting();
   bool m_Recording = false;
   std::vector<nlohmann::ordered_json> m_Recorded;
 };

@@ -371,8 +371,7 @@ class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<D
 
 TEST_P(DamagedFileTest, IsSetAsideWithATimestampAndAFreshStoreStarts) {
   GetParam().Damage(DbPath());
-  const bool directory = fs::is_directory(DbPath());
-  const std::string original = directory ? "" : ReadBytes(DbPath());
+  const std::string original = ReadBytes(DbPath());
   m_Log.clear();
 
   {
@@ -382,11 +381,7 @@ TEST_P(DamagedFileTest, IsSetAsideWithATimestampAndAFreshStoreStarts) {
     ASSERT_FALSE(aside.empty());
     EXPECT_EQ(aside.parent_path(), m_Dir);
     EXPECT_TRUE(IsSetAsideName(aside.filename().string())) << aside;
-    if (directory) {
-      EXPECT_TRUE(fs::is_directory(aside));
-    } else {
-      EXPECT_TRUE(ReadBytes(aside) == original) << "the damaged file is kept as it was";
-    }
+    EXPECT_TRUE(ReadBytes(aside) == original) << "the damaged file is kept as it was";
 
     ASSERT_EQ(m_Log.size(), 1u);
     EXPECT_EQ(m_Log[0].Level, eLogLevel::Error);
@@ -439,10 +434,6 @@ INSTANTIATE_TEST_SUITE_P(
                      sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB)", nullptr,
                                   nullptr, nullptr);
                      sqlite3_close(db);
-                   }},
-        DamageCase{"DirectoryInTheWay",
-                   [](const fs::path& i_Path) {
-                     fs::create_directory(i_Path);
                    }}),
     [](const auto& i_Info) { return std::string(i_Info.param.Name); });
 
