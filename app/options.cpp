@@ -40,7 +40,15 @@ std::string UsageText() {
          "  --size WxH          window or offscreen picture size in pixels, each side 64..8192\n"
          "                      (default: portrait 9:16 fitted to the desktop; 1080x1920 offscreen)\n"
          "  --autopilot         in a window: let the autopilot play (demos, pictures)\n"
+         "  --remote-config SOURCE\n"
+         "                      fetch remote values from SOURCE (a file path, file:// or http(s):// URL)\n"
+         "                      instead of GameSettings' RemoteSettings.Source (development)\n"
          "  --help              show this text\n"
+         "\n"
+         "One game at a time uses a data folder: a second one started on the same folder says so on\n"
+         "stderr and exits with status 3 (use --data DIR for another folder).\n"
+         "Headless, a level that reaches its time limit prints a line with \"result\":\"timeout\" and the\n"
+         "run exits with status 4 once the summary is printed. Bad flags exit with 2, bad content with 1.\n"
          "\n"
          "Without a display: sawarena --headless, or\n"
          "  SDL_VIDEODRIVER=offscreen sawarena --screenshot shot.png --frames 60\n";
@@ -65,7 +73,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
     if (arg.substr(0, 2) != "--") return fail(fmt::format("unexpected argument '{}' (flags start with --)", arg));
     if (!seen.insert(std::string(arg)).second) return fail(fmt::format("{} is given twice", arg));
     const bool takesValue = arg == "--levels" || arg == "--seed" || arg == "--content" || arg == "--data" ||
-                            arg == "--screenshot" || arg == "--frames" || arg == "--size";
+                            arg == "--screenshot" || arg == "--frames" || arg == "--size" ||
+                            arg == "--remote-config";
     if (!takesValue && inlineValue) return fail(fmt::format("{} takes no value", arg));
     std::string_view value;
     if (takesValue) {
@@ -96,6 +105,12 @@ ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
       o.ContentDir = std::string(value);
     } else if (arg == "--data") {
       o.DataDir = std::string(value);
+    } else if (arg == "--remote-config") {
+      if (value.find("://") != std::string_view::npos && !value.starts_with("http://") &&
+          !value.starts_with("https://") && !value.starts_with("file://"))
+        return fail(fmt::format("--remote-config expects a file path or a file://, http:// or https:// URL, got '{}'",
+                                value));
+      o.RemoteConfigSource = std::string(value);
     } else if (arg == "--screenshot") {
       o.ScreenshotPath = std::string(value);
     } else if (arg == "--frames") {

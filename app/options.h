@@ -15,6 +15,7 @@ struct AppOptions {
   std::optional<uint32_t> Seed;
   std::string ContentDir;     // empty: the shipped content folder
   std::string DataDir;        // empty: the user data folder of the platform
+  std::string RemoteConfigSource;  // empty: the source GameSettings names
   std::string ScreenshotPath; // with Frames: an offscreen picture, then exit
   int Frames = 60;
   bool FramesGiven = false;

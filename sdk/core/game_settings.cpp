@@ -19,6 +19,14 @@ bool GeneralEditor::OpenAppStoreURL() const {
   return engine::Application::OpenURL("market://details?id=" + GooglePlayId);
 }
 
+void RemoteSettingsEditor::Read(engine::ContentReader& i_Reader) {
+  i_Reader.Field("Source", Source);
+  if (!Source.empty() && !Source.starts_with("http://") && !Source.starts_with("https://") &&
+      Source.find("://") != std::string::npos && !Source.starts_with("file://")) {
+    i_Reader.Fail("Source", "a file path, a file:// URL or an http(s):// URL");
+  }
+}
+
 void ScreenshotsEditor::Read(engine::ContentReader& i_Reader) { i_Reader.Field("OutputFolder", OutputFolder); }
 
 void AdsMediationEditor::Read(engine::ContentReader& i_Reader) {

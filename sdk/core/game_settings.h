@@ -58,7 +58,11 @@ class AdsMediationEditor {
 
 class RemoteSettingsEditor {
  public:
-  void Read(engine::ContentReader&) {}
+  // Where remote values are fetched from: a file path, a file:// URL or an http(s):// URL. Empty:
+  // "remote_config.json" in the user data folder, when there is one. The --remote-config flag
+  // overrides it.
+  std::string Source;
+  void Read(engine::ContentReader& i_Reader);
 };
 
 class AnalyticsEditor {

@@ -201,27 +201,41 @@ RemoteConfig::Outcome RemoteConfig::ReadSource(const std::string& i_Source, floa
     outcome.Success = true;  // nothing configured: no remote values
     return outcome;
   }
-  const engine::JsonLimits limits{i_MaxBytes, k_MaxDepth};
-  nlohmann::json json;
+  std::string body;
+  if (IsHttp(i_Source)) {
+    if (!ReadHttp(i_Source, i_TimeoutSeconds, i_MaxBytes, i_Cancel, body, outcome.Error)) return outcome;
+    outcome.Success = ParseBody(body, i_Source, i_MaxBytes, outcome.Values, outcome.Error);
+    return outcome;
+  }
   try {
-    if (IsHttp(i_Source)) {
-      std::string body;
-      if (!ReadHttp(i_Source, i_TimeoutSeconds, i_MaxBytes, i_Cancel, body, outcome.Error)) return outcome;
-      json = engine::ParseJson(body, i_Source, limits);
-    } else {
-      json = engine::ParseJsonFile(i_Source.starts_with("file://") ? i_Source.substr(7) : i_Source, limits);
-    }
+    const nlohmann::json json = engine::ParseJsonFile(i_Source.starts_with("file://") ? i_Source.substr(7) : i_Source,
+                                                      engine::JsonLimits{i_MaxBytes, k_MaxDepth});
+    outcome.Success = TakeValues(json, i_Source, outcome.Values, outcome.Error);
   } catch (const engine::ContentError& e) {
     outcome.Error = e.what();
-    return outcome;
   }
-  if (!json.is_object()) {
-    outcome.Error = fmt::format("{}: expected a JSON object of key → value, got {}", i_Source, KindOf(json));
-    return outcome;
-  }
-  for (auto& [key, value] : json.items()) outcome.Values[key] = value;
-  outcome.Success = true;
   return outcome;
+}
+
+bool RemoteConfig::ParseBody(std::string_view i_Body, const std::string& i_Source, size_t i_MaxBytes,
+                             std::map<std::string, nlohmann::json>& o_Values, std::string& o_Error) {
+  try {
+    return TakeValues(engine::ParseJson(i_Body, i_Source, engine::JsonLimits{i_MaxBytes, k_MaxDepth}), i_Source,
+                      o_Values, o_Error);
+  } catch (const engine::ContentError& e) {
+    o_Error = e.what();
+    return false;
+  }
+}
+
+bool RemoteConfig::TakeValues(const nlohmann::json& i_Json, const std::string& i_Source,
+                              std::map<std::string, nlohmann::json>& o_Values, std::string& o_Error) {
+  if (!i_Json.is_object()) {
+    o_Error = fmt::format("{}: expected a JSON object of key → value, got {}", i_Source, KindOf(i_Json));
+    return false;
+  }
+  for (const auto& [key, value] : i_Json.items()) o_Values[key] = value;
+  return true;
 }
 
 void RemoteConfig::Fetch(uint64_t i_CacheAgeSeconds, FetchHandler i_OnComplete) {

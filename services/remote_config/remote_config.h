@@ -97,6 +97,10 @@ class RemoteConfig {
   bool Activate();
 
   ConfigValue GetValue(std::string_view i_Key) const;
+  // Reads a body as a fetch does (limits included) into key → value; false with o_Error naming
+  // i_Source when it is refused.
+  static bool ParseBody(std::string_view i_Body, const std::string& i_Source, size_t i_MaxBytes,
+                        std::map<std::string, nlohmann::json>& o_Values, std::string& o_Error);
   // Keys of the values in force (remote and defaults).
   std::vector<std::string> Keys() const;
   size_t FetchesInFlight() const;
@@ -109,6 +113,8 @@ class RemoteConfig {
   };
   static Outcome ReadSource(const std::string& i_Source, float i_TimeoutSeconds, size_t i_MaxBytes,
                             const std::atomic<bool>& i_Cancel);
+  static bool TakeValues(const nlohmann::json& i_Json, const std::string& i_Source,
+                         std::map<std::string, nlohmann::json>& o_Values, std::string& o_Error);
   void Complete(Outcome i_Outcome, const FetchHandler& i_OnComplete);
   void ReapFinished();
 

@@ -29,6 +29,9 @@ TEST(OptionsTest, EveryFlagInBothSpellings) {
   EXPECT_EQ(r.Options.Width, 1080);
   EXPECT_EQ(r.Options.Height, 2340);
   EXPECT_EQ(Parse({"--size=1536X2048"}).Options.Height, 2048);
+  EXPECT_EQ(Parse({"--remote-config", "https://example.test/rc.json"}).Options.RemoteConfigSource,
+            "https://example.test/rc.json");
+  EXPECT_EQ(Parse({"--remote-config=rc.json"}).Options.RemoteConfigSource, "rc.json");
 
   r = Parse({});
   ASSERT_TRUE(r.Ok());
@@ -70,6 +73,8 @@ TEST(OptionsTest, BadCommandLinesNameTheFlagAndWhatWasExpected) {
       {{"--size", "1080x8193"}, "got '1080x8193'"},
       {{"--size", "-5x100"}, "got '-5x100'"},
       {{"--size", "10x20x30"}, "got '10x20x30'"},
+      {{"--remote-config", "ftp://host/rc.json"}, "--remote-config expects a file path or a file://, http:// or https:// URL"},
+      {{"--remote-config"}, "--remote-config needs a value"},
   };
   for (const Case& c : k_Cases) {
     ParseResult r = Parse(c.Args);
