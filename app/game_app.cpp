@@ -35,6 +35,7 @@ GameSetupOptions SetupOptions(const AppOptions& i_Options, bool i_Headless) {
   GameSetupOptions setup;
   setup.ContentRoot = ContentRoot(i_Options);
   setup.DataFolder = engine::ResolveDataFolder(i_Options.DataDir, k_Organisation, k_DataFolderName);
+  setup.RemoteConfigSource = i_Options.RemoteConfigSource;
   setup.Headless = i_Headless;
   return setup;
 }
@@ -47,8 +48,9 @@ int RunGameHeadless(const AppOptions& i_Options) {
   run.Seed = i_Options.Seed.value_or(1);
   // Nothing is drawn, but the interface lays out (and the autopilot taps) for this screen.
   if (i_Options.Width > 0) engine::Screen::SetSize(i_Options.Width, i_Options.Height, engine::Screen::k_DefaultDpi);
-  RunHeadless(SetupOptions(i_Options, true), run, std::cout);
-  return 0;
+  const HeadlessSummary summary = RunHeadless(SetupOptions(i_Options, true), run, std::cout);
+  // A level that never ended is a failed run, not a short one.
+  return summary.TimedOut > 0 ? 4 : 0;
 }
 
 int RunGameWindowed(const AppOptions& i_Options) {

@@ -2,6 +2,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 
 #include <cstdio>
 #include <exception>
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   }
   try {
     return options.Headless ? app::RunGameHeadless(options) : app::RunGameWindowed(options);
+  } catch (const engine::DataFolderInUse& e) {
+    std::fprintf(stderr, "sawarena: %s\n", e.what());
+    return 3;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sawarena: %s\n", e.what());
     return 1;

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/player_prefs.h"
-#include "game/arena/level_description.h"
+#include "game/core/level_description.h"
 #include "sdk/core/bot_difficulty.h"
 #include "sdk/core/firebase_remote_config.h"
 #include "sdk/core/game_config.h"

@@ -48,8 +48,9 @@ std::filesystem::path ResolveDataFolder(const std::filesystem::path& i_Override,
   return folder;
 }
 
-std::unique_ptr<DataFolderLock> DataFolderLock::TryAcquire(const std::filesystem::path& i_Folder,
-                                                           std::string& o_Error) {
+std::unique_ptr<DataFolderLock> DataFolderLock::Open(const std::filesystem::path& i_Folder, std::string& o_Error,
+                                                    bool& o_InUse) {
+  o_InUse = false;
   const int fd = ::open(i_Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     o_Error = i_Folder.string() + ": " + std::error_code(errno, std::generic_category()).message();
@@ -58,12 +59,27 @@ std::unique_ptr<DataFolderLock> DataFolderLock::TryAcquire(const std::filesystem
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    o_Error = error == EWOULDBLOCK
-                  ? "the data folder " + i_Folder.string() + " is in use by another running instance of the game"
-                  : i_Folder.string() + ": " + std::error_code(error, std::generic_category()).message();
+    o_InUse = error == EWOULDBLOCK;
+    o_Error = o_InUse ? "the data folder " + i_Folder.string() + " is in use by another running instance of the game"
+                      : i_Folder.string() + ": " + std::error_code(error, std::generic_category()).message();
     return nullptr;
   }
   return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+}
+
+std::unique_ptr<DataFolderLock> DataFolderLock::TryAcquire(const std::filesystem::path& i_Folder,
+                                                           std::string& o_Error) {
+  bool inUse = false;
+  return Open(i_Folder, o_Error, inUse);
+}
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& i_Folder) {
+  std::string error;
+  bool inUse = false;
+  std::unique_ptr<DataFolderLock> lock = Open(i_Folder, error, inUse);
+  if (lock) return lock;
+  if (inUse) throw DataFolderInUse(error + " (close it, or give this one another folder with --data DIR)");
+  throw std::runtime_error("cannot lock the data folder " + error);
 }
 
 DataFolderLock::~DataFolderLock() { ::close(m_Fd); }

@@ -2,6 +2,7 @@
 // The user data folder: where the player's settings, logs and caches are written.
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,16 @@ std::filesystem::path ResolveDataFolder(const std::filesystem::path& i_Override,
 // One running game per data folder: two processes writing one store would overwrite each other's
 // progress. The lock is the operating system's (flock on the folder itself, so a read-only folder
 // can be locked too) and goes with the process, however it ends.
+// Thrown by DataFolderLock::Acquire when another process holds the folder.
+struct DataFolderInUse : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class DataFolderLock {
  public:
+  // The lock on i_Folder; throws DataFolderInUse when another process holds it, and
+  // std::runtime_error when the folder cannot be opened.
+  static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& i_Folder);
   // The lock on i_Folder, or null with o_Error when another process holds it (or the folder
   // cannot be opened).
   static std::unique_ptr<DataFolderLock> TryAcquire(const std::filesystem::path& i_Folder, std::string& o_Error);
@@ -31,6 +40,8 @@ class DataFolderLock {
 
  private:
   explicit DataFolderLock(int i_Fd) : m_Fd(i_Fd) {}
+  static std::unique_ptr<DataFolderLock> Open(const std::filesystem::path& i_Folder, std::string& o_Error,
+                                              bool& o_InUse);
   int m_Fd;
 };
 

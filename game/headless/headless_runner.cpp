@@ -6,6 +6,7 @@
 #include "engine/render/render_system.h"
 #include "game/flow/game_manager.h"
 #include "game/headless/autopilot.h"
+#include "game/headless/headless_timeout.h"
 #include "game/scene/main_scene.h"
 #include "sdk/core/storage_manager.h"
 #include "sdk/shop/shop_manager.h"
@@ -66,17 +67,25 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
   };
   engine::ScopedConnection won(GameManagerBase::OnLevelCompleted, [&] { result(true); });
   engine::ScopedConnection lost(GameManagerBase::OnLevelFailedNoContinue, [&] { result(false); });
-  engine::ScopedConnection loaded(GameManagerBase::OnLevelLoaded, [&] { awaitingReset = false; });
+  double levelLoaded = 0.0;
+  engine::ScopedConnection loaded(GameManagerBase::OnLevelLoaded, [&] {
+    awaitingReset = false;
+    levelLoaded = engine::Time::ElapsedTime();
+  });
 
   // Frames until the last result's screen has been dealt with and the next level is loaded.
-  const double limit = static_cast<double>(i_Run.MaxSecondsPerLevel) * std::max(1, i_Run.Levels);
-  while ((results < i_Run.Levels || awaitingReset) && world.GetTime().ElapsedTime < limit) {
+  while (results < i_Run.Levels || awaitingReset) {
     world.RunFrame(i_Run.FrameTime);
     if (pending) {
       report(*pending);
       pending.reset();
     }
     if (i_Run.OnFrame) i_Run.OnFrame(world);
+    if (world.GetTime().ElapsedTime - levelLoaded > static_cast<double>(i_Run.MaxSecondsPerLevel)) {
+      ReportTimeout(i_Run, levelStart > levelLoaded ? levelStart : levelLoaded, o_Lines);
+      summary.TimedOut = 1;
+      break;
+    }
   }
 
   summary.Levels = results;
@@ -86,7 +95,8 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
                          {"won", summary.Won},
                          {"lost", summary.Lost},
                          {"game_seconds", summary.GameSeconds},
-                         {"coins", summary.Coins}};
+                         {"coins", summary.Coins},
+                         {"timeouts", summary.TimedOut}};
   o_Lines << last.dump() << '\n' << std::flush;
   return summary;
 }

@@ -15,7 +15,9 @@ struct HeadlessRunOptions {
   // One physics step per frame: nothing is drawn, so frames between steps would only repeat
   // the per-frame work.
   float FrameTime = 0.02f;
-  float MaxSecondsPerLevel = 400.0f;  // wall of game time; the pilot gives up well before
+  // Game seconds a level may take from its load to its result; past it the level is reported
+  // with "result":"timeout" and the run stops.
+  float MaxSecondsPerLevel = 400.0f;
   // Called after every frame (tests check their invariants here).
   std::function<void(engine::World&)> OnFrame;
 };
@@ -26,6 +28,7 @@ struct HeadlessSummary {
   int Lost = 0;
   double GameSeconds = 0.0;
   int Coins = 0;
+  int TimedOut = 0;  // levels stopped at their time limit (the run stops at the first)
 };
 
 HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOptions& i_Run, std::ostream& o_Lines);

@@ -3,8 +3,11 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/input.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/store_pump_system.h"
+#include "game/scene/required_content.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/arena/level_template.h"
@@ -25,20 +28,27 @@ GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
   // The application names the folder (engine::ResolveDataFolder); the game never guesses one.
   if (m_Options.DataFolder.empty()) throw std::invalid_argument("GameSetup: no data folder given");
   std::filesystem::create_directories(m_Options.DataFolder);
+  // Two games on one folder would overwrite each other's progress: the second one stops here.
+  m_FolderLock = engine::DataFolderLock::Acquire(m_Options.DataFolder);
 
   ZandorSDKSlim::AssetResources::SetRoot(m_Options.ContentRoot);
   // Read the configuration now: a broken file stops the start-up with its name and field.
   if (!ZandorSDKSlim::GameConfig::Instance())
     throw engine::ContentError((m_Options.ContentRoot / ZandorSDKSlim::GameConfig::k_ResourcePath).string(), "",
                                "the game configuration", "no file");
-  ZandorSDKSlim::GameSettings::Instance();
+  ZandorSDKSlim::GameSettings* settings = ZandorSDKSlim::GameSettings::Instance();
   ZandorSDKSlim::AdsScreensConfig::Instance();
+  LoadRequiredContent(m_Options.ContentRoot);
 
   m_Store = std::make_unique<engine::SqliteKeyValueStore>(m_Options.DataFolder / "prefs.db");
   engine::PlayerPrefs::SetStore(m_Store.get());
   ZandorSDKSlim::AnalyticsManagerBase::SetLogFolder(m_Options.DataFolder);
   ZandorSDKSlim::RemoteSettingsManager::SetUserDataFolder(m_Options.DataFolder);
   ZandorSDKSlim::VideoAdPlayer::SetDataFolder(m_Options.DataFolder);
+  ZandorSDKSlim::RemoteSettingsManager::SetSource(
+      !m_Options.RemoteConfigSource.empty() ? m_Options.RemoteConfigSource
+      : settings                            ? settings->RemoteSettings.Source
+                                            : std::string());
   engine::AudioService::Instance().Init(m_Options.Headless);
   SoundRecipes::RegisterAll(engine::AudioService::Instance());
 
@@ -58,5 +68,6 @@ void GameSetup::AddSystems(engine::World& i_World) {
   i_World.AddSystem<engine::InputSystem>();
   i_World.AddSystem<engine::PhysicsSystem>();
   i_World.AddSystem<engine::TweenSystem>();
+  i_World.AddSystem<engine::StorePumpSystem>();
   engine::UiSystem::Of(i_World);
 }

@@ -3,23 +3,28 @@
 // store, the outside-service stand-ins' folders, audio, the engine systems of a world, the
 // object templates and the "Main" scene.
 #include "engine/core/world.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/key_value_store.h"
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 struct GameSetupOptions {
   std::filesystem::path ContentRoot = "content";
   std::filesystem::path DataFolder;  // the player's data, named by the application; made when missing
   bool Headless = false;
+  // Where remote values come from (the --remote-config flag); empty: GameSettings' RemoteSettings.
+  std::string RemoteConfigSource;
 };
 
 // Owns the player's store for as long as the game runs.
 class GameSetup {
  public:
-  // Throws engine::ContentError for broken content (the file and field named),
-  // std::invalid_argument when no data folder is given and std::runtime_error (std::filesystem's)
-  // for one that cannot be made.
+  // Throws engine::ContentError for broken content (the file and field named, the shop and slot
+  // machine files included), std::invalid_argument when no data folder is given,
+  // engine::DataFolderInUse when another running game holds the data folder, and
+  // std::runtime_error (std::filesystem's) for one that cannot be made.
   explicit GameSetup(const GameSetupOptions& i_Options);
   ~GameSetup();
   GameSetup(const GameSetup&) = delete;
@@ -33,5 +38,6 @@ class GameSetup {
 
  private:
   GameSetupOptions m_Options;
+  std::unique_ptr<engine::DataFolderLock> m_FolderLock;
   std::unique_ptr<engine::IKeyValueStore> m_Store;
 };

@@ -52,4 +52,8 @@ void RemoteSettingsManager::SetUserDataFolder(const std::filesystem::path& i_Dat
   services::RemoteConfig::DefaultInstance().SetUserDataFolder(i_DataFolder);
 }
 
+void RemoteSettingsManager::SetSource(const std::string& i_Source) {
+  services::RemoteConfig::DefaultInstance().SetSource(i_Source);
+}
+
 }  // namespace ZandorSDKSlim

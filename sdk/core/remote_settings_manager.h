@@ -43,6 +43,9 @@ class RemoteSettingsManager : public Singleton<RemoteSettingsManager> {
   static void DeleteAllStoredSettings();
   // Where the remote configuration service keeps what it fetched: under the player's data.
   static void SetUserDataFolder(const std::filesystem::path& i_DataFolder);
+  // Where values are fetched from: a file path or a file://, http:// or https:// URL; empty: the
+  // user data folder's "remote_config.json" when there is one.
+  static void SetSource(const std::string& i_Source);
 
  private:
   engine::ScopedConnection m_FirebaseReadyConnection;

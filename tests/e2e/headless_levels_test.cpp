@@ -115,4 +115,24 @@ TEST(HeadlessLevels, OneSeedGivesOneGame) {
   EXPECT_EQ(play("seed_a"), play("seed_b"));
 }
 
+TEST(HeadlessLevels, ALevelPastItsTimeLimitIsReportedAsATimeoutNotASilentShortRun) {
+  GameSetupOptions setup;
+  setup.ContentRoot = Content();
+  setup.DataFolder = FreshDataFolder("timeout");
+  HeadlessRunOptions run;
+  run.Levels = 3;
+  run.MaxSecondsPerLevel = 1.0f;  // no level ends that fast
+  std::ostringstream out;
+  const HeadlessSummary summary = RunHeadless(setup, run, out);
+  EXPECT_EQ(summary.TimedOut, 1);
+  const auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 2u) << out.str();
+  EXPECT_EQ(lines[0]["result"], "timeout");
+  EXPECT_EQ(lines[0]["level"], 1);
+  EXPECT_NE(lines[0]["reason"].get<std::string>().find("did not end within 1 game seconds"), std::string::npos)
+      << lines[0];
+  EXPECT_EQ(lines[1]["levels"], 0);
+  EXPECT_EQ(lines[1]["timeouts"], 1);
+}
+
 }  // namespace
