@@ -85,22 +85,22 @@ void BuildBannerStrip(Transform* i_Root) {
 
 void BuildCrossPromo(Transform* i_Root, const ZandorSDKSlim::CrossPromoSettings& i_Settings) {
   GameObject* canvas = MakeCanvas("CrossPromoCanvas", i_Root, k_CrossPromoOrder);
-  // On the left of the start screen, clear of its centre (where a tap starts the level) and of
-  // the title above and the hint below.
+  // On the left of the start screen, clear of its centre (where a tap starts the level), of the
+  // tagline above and of the hint below, even when the banner lifts the hint.
   RectTransform* window = Rect("CrossPromoWindow", &canvas->GetTransform(), {0.f, 0.5f}, {0.f, 0.5f}, {0.5f, 0.5f},
-                               {232.f, -130.f}, {376.f, 690.f});
+                               {185.f, -150.f}, {330.f, 560.f});
   auto cardSprite = Rounded(40.f, Palette::CardTop, Palette::CardBottom, true);
   Paint(window, cardSprite, Palette::White, true);
   auto* promo = window->GetGameObject().AddComponent<ZandorSDKSlim::CrossPromoVid>();
   promo->m_Parent = window;
-  promo->m_Promotext = Label(Rect("PromoText", window, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -14.f}, {-36.f, 84.f}),
-                             "", 30.f, Palette::Ink);
-  RectTransform* screen = Rect("VideoScreen", window, {0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -104.f}, {270.f, 480.f});
+  promo->m_Promotext = Label(Rect("PromoText", window, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-14.f, -10.f}, {-84.f, 70.f}),
+                             "", 26.f, Palette::Ink);
+  RectTransform* screen = Rect("VideoScreen", window, {0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -88.f}, {216.f, 384.f});
   engine::Button* videoButton = nullptr;
   promo->m_VideoPlayer = VideoScreen(screen, true, &videoButton);
   promo->m_VideoBtn = videoButton;
-  promo->m_PlayBtn = MakeButton("PlayButton", window, {0.f, -290.f}, {300.f, 88.f}, "PLAY",
-                                {Palette::GreenTop, Palette::GreenBottom, 46.f});
+  promo->m_PlayBtn = MakeButton("PlayButton", window, {0.f, -232.f}, {250.f, 70.f}, "PLAY",
+                                {Palette::GreenTop, Palette::GreenBottom, 40.f});
   RectTransform* closeRect = Rect("CloseButton", window, {1.f, 1.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-6.f, -6.f}, {64.f, 64.f});
   Paint(closeRect, Disc(Palette::GreyTop, Palette::GreyBottom, true), Palette::White, true);
   Label(Fill("X", closeRect), "X", 34.f, Palette::White, engine::eTextAnchor::MiddleCenter, 3.f);
@@ -171,8 +171,8 @@ void BuildPlaceholders(Transform* i_Root, const ZandorSDKSlim::VideoAdSettings& 
   Coin(gift);
   Label(Centered("Hint", reward, {0.f, -160.f}, {900.f, 90.f}), "Close to earn the reward", 48.f, Palette::White,
         engine::eTextAnchor::MiddleCenter, 4.f);
-  ExtendedButton* rewardClose = MakeButton("RewardVideoCloseButton", reward, {0.f, -520.f}, {600.f, 150.f}, "CLOSE + REWARD",
-                                           {Palette::GreenTop, Palette::GreenBottom, 56.f});
+  ExtendedButton* rewardClose = MakeButton("RewardVideoCloseButton", reward, {0.f, -520.f}, {600.f, 150.f}, "CLOSE",
+                                           {Palette::GreenTop, Palette::GreenBottom, 64.f});
   ExtendedButton* fail = MakeButton("RewardVideoFailButton", reward, {0.f, -700.f}, {600.f, 150.f}, "FAIL",
                                     {Palette::RedTop, Palette::RedBottom, 64.f});
   dummy->RewardVideoScreen = &reward->GetGameObject();
@@ -241,7 +241,10 @@ engine::GameObject* BuildAdsInterface(engine::Transform* i_Parent) {
   if (!config) return nullptr;
   if (ZandorSDKSlim::BannerHelpManager::IsInstanceNull())
     engine::GameObject::Create("BannerHelpManager", i_Parent)->AddComponent<ZandorSDKSlim::BannerHelpManager>();
-  GameObject* root = GameObject::CreateWith<RectTransform>("AdsInterface", i_Parent);
+  engine::World& world = engine::World::Current();
+  // Everything wakes once it is whole, with its references in place.
+  world.BeginActivationBatch();
+  GameObject* root = GameObject::Create("AdsInterface", i_Parent);
   Transform* layer = &root->GetTransform();
   BuildBannerStrip(layer);
   BuildCrossPromo(layer, config->CrossPromo);
@@ -249,5 +252,6 @@ engine::GameObject* BuildAdsInterface(engine::Transform* i_Parent) {
   BuildPlaceholders(layer, config->VideoAd, config->VideoAdUrl());
   BuildTestPanel(layer);
   KeepControlsAboveBanner();
+  world.EndActivationBatch();
   return root;
 }
