@@ -11,6 +11,8 @@
 #include "sdk/core/template_library.h"
 
 #include <cmath>
+#include <string>
+#include <system_error>
 #include <numbers>
 
 engine::GameObject* BuildLevel(const LevelDescription& i_Level, engine::Transform* i_Parent) {
@@ -39,7 +41,16 @@ engine::GameObject* BuildLevel(const LevelDescription& i_Level, engine::Transfor
 }
 
 void RegisterLevelTemplates(const std::filesystem::path& i_ContentRoot) {
-  for (const std::string& name : ZandorSDKSlim::GameConfig::Instance()->Levels.Levels) {
+  const std::vector<std::string>& levels = ZandorSDKSlim::GameConfig::Instance()->Levels.Levels;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const std::string& name = levels[i];
+    // A level the configuration names but the content lacks is the entry's fault: say which one.
+    std::error_code error;
+    if (!std::filesystem::exists(i_ContentRoot / name, error)) {
+      throw engine::ContentError((i_ContentRoot / ZandorSDKSlim::GameConfig::k_ResourcePath).string(),
+                                 "/Levels/Levels/" + std::to_string(i), "the path of an existing level file",
+                                 "\"" + name + "\" (no file at " + (i_ContentRoot / name).string() + ")");
+    }
     auto description = std::make_shared<LevelDescription>(LoadLevelDescription(i_ContentRoot / name));
     ZandorSDKSlim::TemplateLibrary::Register(name, [description](engine::Transform* i_Parent) {
       return BuildLevel(*description, i_Parent);
