@@ -80,7 +80,11 @@ void RemoteConfigBody(Input i_Data) {
 
 void StoreFile(Input i_Data) {
   Quiet();
-  std::string pattern = (std::filesystem::temp_directory_path() / "sa_fuzz_store_XXXXXX").string();
+  // In memory when the machine offers it: each input is a whole store opened and closed.
+  std::error_code shm;
+  const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm", shm) ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::string pattern = (base / "sa_fuzz_store_XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return;
   const std::filesystem::path folder = pattern;
   {

@@ -10,6 +10,7 @@ packages=(
   libstb-dev fonts-dejavu-core libimgui-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcgal-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the release build with the end-to-end
 # tests, then the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# threaded tests under ThreadSanitizer. Any failure stops the run with a non-zero exit.
+# threaded tests under ThreadSanitizer, then each fuzz target for a few seconds. Any failure stops
+# the run with a non-zero exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -34,4 +35,8 @@ if [ -n "$threaded" ]; then
   cmake --build --preset tsan --target $threaded
   TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -L threads
 fi
+step "fuzz: every libFuzzer target for a few seconds"
+# About a minute in all; scripts/fuzz.sh 600 hunts longer.
+scripts/fuzz.sh 7
+
 step "all tests passed"
