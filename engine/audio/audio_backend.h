@@ -19,6 +19,8 @@ class AudioBackend {
   virtual void StopMusic() = 0;
   virtual void StopChannel(eAudioChannel i_Channel) = 0;
   virtual bool IsMusicPlaying() const = 0;
+  // Holds every channel where it is, music included; resuming goes on from there.
+  virtual void SetPaused(bool i_Paused) = 0;
 };
 
 // SDL2_mixer on the default device, or null with the reason in o_Error.

@@ -34,6 +34,7 @@ eAudioBackend AudioService::Init(bool i_Headless) {
 
 void AudioService::Shutdown() {
   m_Device.reset();
+  m_Paused = false;
   m_Backend = eAudioBackend::None;
   m_MusicOn = false;
   m_Music.clear();
@@ -64,7 +65,7 @@ void AudioService::PlayOneShot(std::string_view i_Clip, eAudioChannel i_Channel,
   const bool known = FindClip(i_Clip) != nullptr;
   if (!known) Log::Warning("Audio: no clip named '{}'", i_Clip);
   const Channel& channel = m_Channels[Index(i_Channel)];
-  request.Played = known && !channel.Muted && std::isfinite(i_VolumeScale) && i_VolumeScale > 0.0f &&
+  request.Played = known && !channel.Muted && !m_Paused && std::isfinite(i_VolumeScale) && i_VolumeScale > 0.0f &&
                    m_Backend != eAudioBackend::None;
   if (request.Played && m_Device)
     m_Device->PlayOneShot(request.Clip, i_Channel, std::min(1.0f, i_VolumeScale) * channel.Volume);
@@ -97,7 +98,10 @@ void AudioService::StartMusic(const AudioClip& i_Clip, bool i_Loop) {
   m_Music = i_Clip.Name;
   m_MusicOn = true;
   const Channel& music = m_Channels[Index(eAudioChannel::Music)];
-  if (m_Device) m_Device->PlayMusic(m_Music, i_Loop, music.Muted ? 0.0f : music.Volume);
+  if (m_Device) {
+    m_Device->PlayMusic(m_Music, i_Loop, music.Muted ? 0.0f : music.Volume);
+    if (m_Paused) m_Device->SetPaused(true);
+  }
 }
 
 void AudioService::StopMusic() {
@@ -128,6 +132,12 @@ void AudioService::SetVolume(eAudioChannel i_Channel, float i_Volume) {
 void AudioService::ApplyMusicVolume() {
   const Channel& music = m_Channels[Index(eAudioChannel::Music)];
   if (m_Device) m_Device->SetMusicVolume(music.Muted ? 0.0f : music.Volume);
+}
+
+void AudioService::SetPaused(bool i_Paused) {
+  if (m_Paused == i_Paused) return;
+  m_Paused = i_Paused;
+  if (m_Device) m_Device->SetPaused(i_Paused);
 }
 
 }  // namespace engine

@@ -76,6 +76,10 @@ class AudioService {
   void SetVolume(eAudioChannel i_Channel, float i_Volume);  // 0…1
   float Volume(eAudioChannel i_Channel) const { return m_Channels[Index(i_Channel)].Volume; }
 
+  // Holds all playback where it is (the game paused); one-shots asked for meanwhile are dropped.
+  void SetPaused(bool i_Paused);
+  bool IsPaused() const { return m_Paused; }
+
   const std::deque<AudioRequest>& Requests() const { return m_Requests; }
   void ClearRequests() { m_Requests.clear(); }
 
@@ -95,6 +99,7 @@ class AudioService {
   Channel m_Channels[3];
   std::string m_Music;
   bool m_MusicOn = false;
+  bool m_Paused = false;
   std::deque<AudioRequest> m_Requests;
 };
 

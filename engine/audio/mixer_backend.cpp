@@ -88,6 +88,10 @@ class MixerBackend final : public AudioBackend {
     else Mix_HaltGroup(i_Channel == eAudioChannel::InterfaceEffects ? k_InterfaceTag : k_GameTag);
   }
   bool IsMusicPlaying() const override { return Mix_Playing(k_MusicChannel) != 0; }
+  void SetPaused(bool i_Paused) override {
+    if (i_Paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+  }
 
  private:
   struct Sound {

@@ -114,6 +114,11 @@ void GameManagerBase::PauseGame() {
   OnGamePause.Raise();
 }
 
+void GameManagerBase::OnApplicationPause(bool i_Paused) {
+  Singleton::OnApplicationPause(i_Paused);
+  if (i_Paused && GameState == eGameState::Playing) PauseGame();
+}
+
 void GameManagerBase::UnPauseGame() {
   if (GameState == eGameState::Paused) GameState = eGameState::Playing;
   OnGameUnPause.Raise();

@@ -71,6 +71,9 @@ class GameManagerBase : public Singleton<GameManager> {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override {}
+  // Leaving the application (focus lost, sent to the background) pauses a running fight; the
+  // player's tap on the pause screen resumes it.
+  void OnApplicationPause(bool i_Paused) override;
 
   virtual void OnFirebaseRemotConfigUpdated(bool i_IsUpdated);
   // LevelFailedNoContinue when forced or out of continues, else LevelFailed.

@@ -99,6 +99,19 @@ TEST_P(AudioServiceTest, MutedMusicKeepsPlayingSilentlyAndStops) {
   EXPECT_FALSE(Audio.IsMusicPlaying());
 }
 
+TEST_P(AudioServiceTest, APauseHoldsTheMusicAndDropsOneShotsUntilResumed) {
+  Audio.PlayMusic(AudioSynth::k_Music);
+  Audio.SetPaused(true);
+  EXPECT_TRUE(Audio.IsPaused());
+  EXPECT_TRUE(Audio.IsMusicPlaying()) << "held where it is, not stopped";
+  Audio.PlayOneShot(AudioSynth::k_Hit, eAudioChannel::GameEffects, 1.0f);
+  EXPECT_FALSE(Last().Played);
+  Audio.SetPaused(false);
+  Audio.PlayOneShot(AudioSynth::k_Hit, eAudioChannel::GameEffects, 1.0f);
+  EXPECT_TRUE(Last().Played);
+  EXPECT_TRUE(Audio.IsMusicPlaying());
+}
+
 TEST_P(AudioServiceTest, TheRequestLogKeepsTheLatest) {
   for (size_t i = 0; i < AudioService::k_RequestLogLimit + 10; ++i)
     Audio.PlayOneShot("Click", eAudioChannel::InterfaceEffects, 0.25f);
