@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/physics_layers.h"
 #include "game/flow/game_manager.h"
+#include "game/headless/rate_us_answer.h"
 #include "game/models/model_kit.h"
 #include "game/play/player_controller.h"
 #include "game/ui/ui_manager.h"
@@ -81,9 +82,13 @@ void Autopilot::Release() {
 }
 
 bool Autopilot::ScreenTaps() {
+  glm::vec2 point;
+  if (RateUsLaterPoint(point)) {
+    Tap(point);
+    return true;
+  }
   UIManager* ui = UIManager::IsInstanceNull() ? nullptr : UIManager::Instance();
   if (!ui) return false;
-  glm::vec2 point;
   if (Visible(ui->LevelCompletedCanvas)) {
     if (Visible(ui->ClaimButtonWinScreen) && FindButton(ui->ClaimButtonWinScreen.Get(), point)) Tap(point);
     return true;  // then the coins fly and the level resets by itself

@@ -14,13 +14,16 @@
 #include "game/scene/game_sounds.h"
 #include "game/sound/sound_recipes.h"
 #include "game/ui/ads_interface.h"
+#include "game/ui/shell_screens.h"
 #include "game/ui/ui_manager.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/input_manager.h"
 #include "sdk/core/managers.h"
+#include "sdk/core/menu_manager.h"
 #include "sdk/core/remote_settings_manager.h"
 #include "sdk/core/storage_manager.h"
 #include "sdk/ui/haptic_manager.h"
+#include "sdk/ui/interaction_manager.h"
 #include "sdk/ui/sound_manager.h"
 
 namespace {
@@ -36,6 +39,7 @@ void BuildManagers() {
   engine::Transform& root = rootObject->GetTransform();
   Managers* managers = rootObject->AddComponent<Managers>();
   managers->HapticManager = rootObject->AddComponent<HapticManager>();
+  managers->InteractionManager = rootObject->AddComponent<InteractionManager>();
   managers->Storage = AddManager<StorageManager>("StorageManager", root);
   AnalyticsManager* analytics = AddManager<AnalyticsManager>("AnalyticsManager", root);
   // The store counts levels from 1: report them as the player sees them.
@@ -43,6 +47,7 @@ void BuildManagers() {
   managers->Analytics = analytics;
   managers->RemoteSettings = AddManager<RemoteSettingsManager>("RemoteSettingsManager", root);
   managers->GameManager = AddManager<GameManager>("GameManager", root);
+  AddManager<MenuManagerV1::MenuManager>("MenuManager", root);
   AddManager<ZandorSDKSlim::InputManager>("DevInputManager", root);
   SoundManager* sound = AddManager<SoundManager>("SoundManager", root);
   sound->MusicSource = engine::eAudioChannel::Music;
@@ -85,6 +90,7 @@ void RegisterMainScene(engine::World& i_World) {
     BuildManagers();
     BuildSunAndCamera();
     engine::GameObject* ui = BuildInGameInterface(nullptr);
+    BuildShellScreens(nullptr);
     UIManager* interface = ui ? ui->GetComponent<UIManager>() : nullptr;
     auto* rig = engine::World::Current().FindObjectOfType<CameraBehaviour>(true);
     if (rig && interface) rig->PlayerIndicatorsHolder = interface->PlayerIndicatorsHolder;

@@ -5,6 +5,7 @@
 // bottom, the result cards stay centred.
 #include "game/ui/hud_manager.h"
 #include "game/ui/pixel_layer.h"
+#include "game/ui/shell_screens.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/ui_tween.h"
@@ -270,6 +271,8 @@ void BuildStartScreen(UIManager& i_Ui, Transform* i_Root) {
   blink->LoopType = engine::eLoopType::Yoyo;
   blink->PlayOnEnable = true;
   Breathe(*words, 1.06f, 0.6f);
+
+  BuildSettingsButton(layer);
 }
 
 void BuildLevelFailed(UIManager& i_Ui, Transform* i_Root) {

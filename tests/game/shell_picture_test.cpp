@@ -1,0 +1,230 @@
+// Offscreen pictures of the shell around the fight on a tall and a 16:9 phone: the settings
+// screen, the pause screen and the rate-us popup with three stars lit. The PNGs go to
+// SA_PICTURE_DIR when set, else to the test's temporary folder; regions are checked by colour.
+#include "game/flow/game_manager.h"
+#include "game/input/input_manager.h"
+#include "game/ui/fight_pause.h"
+#include "game/ui/shell_screens.h"
+#include "game/ui/ui_manager.h"
+
+#include "sdk/core/game_config.h"
+#include "sdk/core/managers.h"
+#include "sdk/core/menu_manager.h"
+#include "sdk/core/singleton.h"
+#include "sdk/core/storage_manager.h"
+#include "sdk/core/template_library.h"
+#include "sdk/ui/interaction_manager.h"
+#include "sdk/ui/rate_us_popup.h"
+#include "sdk/ui/sound_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/platform/input.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using ZandorSDKSlim::GameConfig;
+using ZandorSDKSlim::GameManager;
+using ZandorSDKSlim::StorageManager;
+using ZandorSDKSlim::MenuManagerV1::MenuManagerBase;
+
+constexpr const char* k_Level = "ShellPictureLevel";
+
+std::filesystem::path PictureDir() {
+  const char* dir = std::getenv("SA_PICTURE_DIR");
+  std::filesystem::path path =
+      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "shell_screens";
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+std::filesystem::path ContentFolder() {
+  const char* content = std::getenv("SA_TEST_CONTENT");
+  return content ? std::filesystem::path(content) : std::filesystem::path("content");
+}
+
+glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {
+  const uint8_t* p = i_Image.At(static_cast<int>(i_At.x), i_Image.Height - 1 - static_cast<int>(i_At.y));
+  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+}
+
+glm::vec2 Centre(engine::Component& i_Component) {
+  return static_cast<engine::RectTransform&>(i_Component.GetTransform()).WorldRect().Center();
+}
+
+// A bright sky where the arena would be, so dims and cards show against something.
+void BuildBackdrop() {
+  engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>("Backdrop");
+  go->AddComponent<engine::Canvas>()->SetSortingOrder(-100);
+  go->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080.f, 1920.f});
+  auto sky = engine::Sprite::RoundedRect(0.f);
+  sky->HasGradient = true;
+  sky->GradientTop = {0.50f, 0.80f, 0.98f, 1.f};
+  sky->GradientBottom = {0.36f, 0.72f, 0.56f, 1.f};
+  engine::GameObject* fill = engine::GameObject::CreateWith<engine::RectTransform>("Sky", &go->GetTransform());
+  static_cast<engine::RectTransform&>(fill->GetTransform()).Stretch();
+  fill->AddComponent<engine::Image>()->SetSprite(sky);
+}
+
+class ShellPictureTest : public ::testing::TestWithParam<glm::ivec2> {
+ protected:
+  void SetUp() override {
+    const glm::ivec2 size = GetParam();
+    try {
+      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"shell", size.x, size.y, false, false, 4});
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no GL context: " << e.what();
+    }
+    engine::PlayerPrefs::SetStore(&m_Store);
+    ZandorSDKSlim::AssetResources::SetRoot(ContentFolder());
+    GameConfig::Unload();
+    auto config = std::make_shared<GameConfig>();
+    config->Levels.Levels = {k_Level};
+    config->Levels.m_Themes.resize(1);
+    config->Levels.m_Themes[0].EnvironementPreset = k_Level;
+    GameConfig::AddLoaded(config);
+    ZandorSDKSlim::TemplateLibrary::Register(k_Level, [](engine::Transform* i_Parent) {
+      return engine::GameObject::Create("Level", i_Parent);
+    });
+    m_World = std::make_unique<engine::World>(engine::WorldOptions{false, 1.0f / 60.0f});
+    m_World->AddSystem<engine::InputSystem>();
+    m_World->AddSystem<engine::TweenSystem>();
+    m_World->BeginActivationBatch();
+    engine::GameObject* managers = engine::GameObject::Create("Managers");
+    managers->AddComponent<ZandorSDKSlim::Managers>();
+    managers->AddComponent<ZandorSDKSlim::InteractionManager>();
+    engine::GameObject::Create("StorageManager", &managers->GetTransform())->AddComponent<StorageManager>();
+    m_Game = engine::GameObject::Create("GameManager", &managers->GetTransform())->AddComponent<GameManager>();
+    engine::GameObject::Create("MenuManager", &managers->GetTransform())
+        ->AddComponent<ZandorSDKSlim::MenuManagerV1::MenuManager>();
+    engine::GameObject::Create("InputManager", &managers->GetTransform())->AddComponent<InputManager>();
+    BuildBackdrop();
+    m_Ui = engine::Instantiate(BuildInGameInterface)->GetComponent<UIManager>();
+    m_Shell = BuildShellScreens(nullptr);
+    m_World->EndActivationBatch();
+    StorageManager::Instance()->SetCurrentLevel(6);
+  }
+  void TearDown() override {
+    m_World.reset();
+    m_Window.reset();
+    ZandorSDKSlim::TemplateLibrary::Unregister(k_Level);
+    GameConfig::Unload();
+    engine::PlayerPrefs::SetStore(nullptr);
+    engine::Screen::Reset();
+  }
+
+  engine::PixelImage Frames(int i_Count) {
+    for (int i = 0; i < i_Count; ++i) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight());
+      glClearColor(0.f, 0.f, 0.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      m_World->RunFrame(1.0f / 60.0f);
+    }
+    return engine::ReadFramebuffer(m_Window->DrawableWidth(), m_Window->DrawableHeight());
+  }
+  engine::PixelImage Shoot(const std::string& i_Name, int i_Frames = 20) {
+    engine::PixelImage image = Frames(i_Frames);
+    const glm::ivec2 size = GetParam();
+    const std::filesystem::path path =
+        PictureDir() / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+    EXPECT_TRUE(engine::WritePng(path.string(), image)) << path;
+    return image;
+  }
+  template <class T> T* Find(const char* i_Name) {
+    engine::Transform* found = m_Shell->GetTransform().FindDeepChild(i_Name);
+    return found ? found->GetGameObject().GetComponent<T>() : nullptr;
+  }
+
+  engine::MemoryKeyValueStore m_Store;
+  std::unique_ptr<engine::Window> m_Window;
+  std::unique_ptr<engine::World> m_World;
+  GameManager* m_Game = nullptr;
+  UIManager* m_Ui = nullptr;
+  engine::GameObject* m_Shell = nullptr;
+};
+
+TEST_P(ShellPictureTest, SettingsPauseAndRateUsLookFinished) {
+  Frames(2);
+  // Settings, opened from the gear, with music switched off.
+  StorageManager::Instance()->SetIsMusicMuted(true);
+  ASSERT_NE(m_Ui->StartScreenCanvas->GetTransform().FindDeepChild("SettingsButton"), nullptr);
+  MenuManagerBase::Instance()->OpenMenuScreen(k_SettingsScreenName);
+  engine::PixelImage settings = Shoot("1_settings");
+  EXPECT_TRUE(MenuManagerBase::Instance()->IsScreenOpened(k_SettingsScreenName));
+  {
+    auto knob = [&](const char* i_Row) {
+      // The knob's upper left, clear of the tick.
+      return ColorAt(settings, Centre(*m_Shell->GetTransform().FindDeepChild(i_Row)->FindDeepChild("Knob")) +
+                                   glm::vec2(-22.f, 22.f));
+    };
+    const glm::vec3 music = knob("MusicRow"), sound = knob("SoundRow");
+    EXPECT_LT(std::abs(music.r - music.g) + std::abs(music.g - music.b), 0.15f) << "music off: a grey knob";
+    EXPECT_GT(sound.g, sound.r + 0.2f) << "sound on: a green knob";
+    const glm::vec3 card = ColorAt(settings, Centre(*m_Shell->GetTransform().FindDeepChild("Card")) + glm::vec2(0.f, -60.f));
+    EXPECT_GT(card.r + card.g + card.b, 2.4f) << "the card is white";
+  }
+  MenuManagerBase::Instance()->CloseMenuScreen(k_SettingsScreenName);
+
+  // Pause: a running fight loses the focus.
+  m_Ui->TapToStart();
+  Frames(2);
+  const engine::PixelImage playing = Frames(1);
+  m_World->SetApplicationPaused(true);
+  engine::PixelImage pause = Shoot("2_pause");
+  EXPECT_TRUE(MenuManagerBase::Instance()->IsScreenOpened(k_PauseScreenName));
+  {
+    const glm::vec2 corner{60.f, 60.f};
+    const glm::vec3 before = ColorAt(playing, corner), after = ColorAt(pause, corner);
+    EXPECT_LT(after.r + after.g + after.b, 0.75f * (before.r + before.g + before.b)) << "the fight is dimmed";
+    const glm::vec2 middle{GetParam().x * 0.5f, GetParam().y * 0.5f + 240.f};
+    const glm::vec3 badge = ColorAt(pause, middle + glm::vec2(0.f, -150.f));
+    EXPECT_GT(badge.b, badge.r + 0.3f) << "the blue pause badge";
+  }
+  m_Shell->GetComponent<FightPause>()->Resume();
+  Frames(2);
+
+  // Rate us at a listed level, the third star tapped.
+  ZandorSDKSlim::RateUsPopUp* popup = ZandorSDKSlim::InteractionManager::FindRateUsPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->TryShowRateUsOnSpecificLevel(6, ZandorSDKSlim::ePopupMode::LevelComplete));
+  popup->StarsButtons[2]->OnClick.Raise();
+  engine::PixelImage rate = Shoot("3_rate_us");
+  EXPECT_EQ(popup->NumberOfStars(), 3);
+  for (int i = 0; i < 5; ++i) {
+    const glm::vec3 star = ColorAt(rate, Centre(*popup->Stars[static_cast<size_t>(i)]));
+    if (i < 3) {
+      EXPECT_GT(star.r, 0.9f) << "lit star " << i;
+      EXPECT_LT(star.b, 0.4f) << "lit star " << i;
+    } else {
+      EXPECT_LT(std::abs(star.r - star.b), 0.2f) << "grey star " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ShellPictureTest, ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(1080, 2340)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& i_Info) {
+                           return std::to_string(i_Info.param.x) + "x" + std::to_string(i_Info.param.y);
+                         });
+
+}  // namespace
