@@ -100,14 +100,14 @@ TEST_P(AudioServiceTest, MutedMusicKeepsPlayingSilentlyAndStops) {
 }
 
 TEST_P(AudioServiceTest, APauseHoldsTheMusicAndDropsOneShotsUntilResumed) {
-  Audio.PlayMusic(AudioSynth::k_Music);
+  Audio.PlayMusic("Music");
   Audio.SetPaused(true);
   EXPECT_TRUE(Audio.IsPaused());
   EXPECT_TRUE(Audio.IsMusicPlaying()) << "held where it is, not stopped";
-  Audio.PlayOneShot(AudioSynth::k_Hit, eAudioChannel::GameEffects, 1.0f);
+  Audio.PlayOneShot("Hit", eAudioChannel::GameEffects, 1.0f);
   EXPECT_FALSE(Last().Played);
   Audio.SetPaused(false);
-  Audio.PlayOneShot(AudioSynth::k_Hit, eAudioChannel::GameEffects, 1.0f);
+  Audio.PlayOneShot("Hit", eAudioChannel::GameEffects, 1.0f);
   EXPECT_TRUE(Last().Played);
   EXPECT_TRUE(Audio.IsMusicPlaying());
 }
