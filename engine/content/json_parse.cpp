@@ -208,6 +208,10 @@ nlohmann::json ParseJsonFile(const std::string& i_Path, const JsonLimits& i_Limi
   if (!std::filesystem::exists(status)) {
     throw ContentError(i_Path, 0, 0, "a readable JSON file", "no such file");
   }
+  // A device or a pipe could hand out bytes without end or block the reader.
+  if (!std::filesystem::is_regular_file(status)) {
+    throw ContentError(i_Path, 0, 0, "a JSON file", "a device, pipe or socket");
+  }
   std::ifstream stream(i_Path, std::ios::binary);
   if (!stream) {
     throw ContentError(i_Path, 0, 0, "a readable JSON file", std::error_code(errno, std::generic_category()).message());
@@ -215,7 +219,7 @@ nlohmann::json ParseJsonFile(const std::string& i_Path, const JsonLimits& i_Limi
   // Read one byte past the limit: enough to know the file is too large, whatever it claims.
   std::string text;
   const std::size_t cap = i_Limits.MaxBytes + 1;
-  const std::uintmax_t size = std::filesystem::is_regular_file(status) ? std::filesystem::file_size(i_Path, error) : 0;
+  const std::uintmax_t size = std::filesystem::file_size(i_Path, error);
   if (!error && size > i_Limits.MaxBytes) {
     throw ContentError(i_Path, 0, 0, fmt::format("at most {} of JSON", SizeText(i_Limits.MaxBytes)),
                        fmt::format("{} bytes", size));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 namespace ZandorSDKSlim {
 
@@ -44,6 +45,10 @@ std::shared_ptr<BotDifficulty> ReadProfile(engine::ContentReader& i_Reader, cons
   std::string path;
   i_Reader.Field(i_Key, path);
   if (path.empty()) return i_Current;
+  std::error_code error;
+  if (!std::filesystem::exists(AssetResources::Root() / path, error)) {
+    i_Reader.Fail(i_Key, "the path of an existing bot difficulty file");
+  }
   return BotDifficulty::LoadAsset(AssetResources::Root() / path);
 }
 

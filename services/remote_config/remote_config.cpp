@@ -158,7 +158,8 @@ std::optional<std::string> ConfigValue::AsString() const {
 }
 
 std::string ConfigValue::Describe() const {
-  std::string text = Json.dump();
+  // A received value may be large: quote a short form, never the whole of it.
+  std::string text = engine::DescribeJson(Json, 40);
   if (text.size() > 40) text = KindOf(Json);
   return text;
 }

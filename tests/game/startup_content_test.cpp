@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                fs::create_directory(c / "slot_machine/SlotMachineData.json");
              },
              "slot_machine/SlotMachineData.json", "", "a JSON file"},
+        Case{"MissingBotProfile", [](const fs::path& c) { fs::remove(c / "config/BotDifficulty_Easy.json"); },
+             "config/GameConfig.json", "/GamePlay/EasyDifficulty", "an existing bot difficulty file"},
         Case{"MissingLevel", [](const fs::path& c) { fs::remove(c / "levels/level_02.json"); }, "config/GameConfig.json",
              "/Levels/Levels/1", "an existing level file"},
         Case{"StalledRiders",

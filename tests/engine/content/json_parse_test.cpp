@@ -107,9 +107,10 @@ TEST_F(ContentFileTest, AFolderOrAHugeFileInPlaceOfAContentFileIsNamed) {
   };
   for (const Case& c : {Case{"folder.json", "a JSON file", "a folder"},
                         Case{"missing.json", "a readable JSON file", "no such file"},
+                        Case{"/dev/zero", "a JSON file", "a device, pipe or socket"},
                         Case{"huge.json", "at most 4.0 MB of JSON", "5242882 bytes"},
                         Case{"deep.json", "values nested at most 64 deep", "a deeper array or object"}}) {
-    const fs::path path = m_Dir / c.Name;
+    const fs::path path = c.Name[0] == '/' ? fs::path(c.Name) : m_Dir / c.Name;
     try {
       ContentReader::LoadFile(path);
       FAIL() << c.Name;
