@@ -10,6 +10,7 @@
 #include "sdk/core/managers.h"
 #include "sdk/core/storage_manager.h"
 #include "sdk/core/template_library.h"
+#include "sdk/shop/shop_manager.h"
 #include "sdk/ui/haptic_manager.h"
 
 #include <sstream>
@@ -49,7 +50,7 @@ void GameManager::OnAwakeEvent() {
   m_HapticWanted = engine::ScopedConnection(PlayerController::OnHapticWanted,
                                             [this](engine::eHapticType i_Type) { Haptic(i_Type, false, true); });
   StorageManager* storage = StorageManager::Instance();
-  storage->SetCurrentLevel(storage->HighScoreLevel());
+  storage->ResumeAtLevel(storage->HighScoreLevel());
 }
 
 void GameManager::OnDestroy() {
@@ -67,6 +68,7 @@ void GameManager::LevelLoaded() {
   Match& match = Match::Current();
   match.IsStarted = false;
   PlayerKills = 0;
+  m_LevelReward = 0;
   const LevelsVariablesEditor& levels = GameConfig::Instance()->Levels;
   CurrentLevelIndex = levels.CurrentLevelIndex();
   if (CurrentLevelInstance) engine::GameObject::Destroy(CurrentLevelInstance.Get());
@@ -101,13 +103,13 @@ void GameManager::PlayerDied(PlayerController* i_Player) {
 
 void GameManager::LevelFailed() {
   GameManagerBase::LevelFailed();
-  Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelFailedUI(); });
+  m_PendingResultScreen = Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelFailedUI(); });
   Match::Current().IsStarted = false;
 }
 
 void GameManager::LevelFailedNoContinue() {
   GameManagerBase::LevelFailedNoContinue();
-  Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelFailedUI(); });
+  m_PendingResultScreen = Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelFailedUI(); });
   Match::Current().IsStarted = false;
 }
 
@@ -116,7 +118,21 @@ void GameManager::LevelCompleted() {
   Match::Current().IsStarted = false;
   StorageManager* storage = StorageManager::Instance();
   storage->SetCurrentLevel(storage->CurrentLevel() + 1);
-  Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelCompletedUI(); });
+  // The reward is decided once and stored in the same step as the win, so a run that ends on
+  // the win card or during the coin flight keeps both.
+  m_LevelReward = EarnedCoinsThisGame();
+  Shop::ShopManager::Instance()->EarnMoney(m_LevelReward);
+  m_PendingResultScreen = Invoke(GameConfig::Instance()->HUD.WinLoseUIDelay, [this] { DelayedLevelCompletedUI(); });
+}
+
+void GameManager::ResetGame() {
+  m_PendingResultScreen.Cancel();
+  GameManagerBase::ResetGame();
+}
+
+void GameManager::ResetLevel() {
+  m_PendingResultScreen.Cancel();
+  GameManagerBase::ResetLevel();
 }
 
 void GameManager::DelayedLevelCompletedUI() {

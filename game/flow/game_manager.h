@@ -4,6 +4,7 @@
 // and listens to the riders' events: a rider died, the player's kills changed, a haptic wanted.
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/scheduler.h"
 #include "engine/platform/haptics.h"
 #include "sdk/core/game_manager_base.h"
 
@@ -23,7 +24,12 @@ class GameManager : public GameManagerBase {
   engine::Ref<engine::GameObject> CurrentLevelInstance;
   engine::Ref<engine::GameObject> CurrentDecorInstance;
 
+  // Kills × the configured earning per kill: what the level pays if it is won now.
   int EarnedCoinsThisGame() const;
+  // The coins of the level just won. They are in the store from the moment of the win (through
+  // the shop's earn path), before any tap: the claim and the coin flight only show them arrive.
+  // 0 until a win, and again once the next level loads.
+  int LevelReward() const { return m_LevelReward; }
 
   void OnAwakeEvent() override;
   void Start() override;
@@ -34,6 +40,9 @@ class GameManager : public GameManagerBase {
   void LevelFailedNoContinue() override;
   void LevelFailed() override;
   void LevelCompleted() override;
+  // Both drop the result screen still waiting to show, so it never covers the new level.
+  void ResetGame() override;
+  void ResetLevel() override;
 
   void PlayerDied(PlayerController* i_Player);
   void Haptic(engine::eHapticType i_Haptic, bool defaultToRegularVibrate, bool allowVibrationOnLegacyDevices);
@@ -55,6 +64,8 @@ class GameManager : public GameManagerBase {
 
  private:
   bool m_ShouldDisableHaptics = false;
+  int m_LevelReward = 0;
+  engine::DelayedCall m_PendingResultScreen;
   engine::ScopedConnection m_RiderDied;
   engine::ScopedConnection m_KillsCounted;
   engine::ScopedConnection m_HapticWanted;

@@ -178,8 +178,9 @@ void SlicingSaw::DealDamageThenDestroy(engine::Collider& i_Other) {
   engine::GameObject& other = i_Other.GetGameObject();
   engine::GameObject& targetObject = target->GetGameObject();
   if (other.CompareTag(TagName(eTags::Bike)) && victim && !victim->IsDead) {
-    victim->GotCut();
+    // The killer counts the kill before the death can end the level: a win pays every kill.
     attacker.CutPlayer(victim);
+    victim->GotCut();
     MarkDebris(targetObject);
     AddDebrisTimer(targetObject);
   } else if (!other.CompareTag(TagName(eTags::Sliceable))) {
@@ -203,8 +204,8 @@ void SlicingSaw::DealingDamageThenSlice(engine::Collider& i_Other) {
       RequestCut(i_Other, target, victim);
     } catch (const SliceMissingObjectError&) {
       // Nothing left to cut: the kill stands without pieces.
-      victim->GotCut();
       attacker.CutPlayer(victim);
+      victim->GotCut();
       MarkDebris(target.GetGameObject());
       AddDebrisTimer(target.GetGameObject());
     }
@@ -248,8 +249,9 @@ void SlicingSaw::Credit(const CutRequest& i_Request) {
     // A rider that died some other way meanwhile is not killed, nor credited, twice.
     PlayerController* victim = i_Request.Victim.Get();
     if (!victim || victim->IsDead) return;
-    victim->GotCut();
+    // The killer counts the kill before the death can end the level: a win pays every kill.
     if (attacker) attacker->CutPlayer(victim);
+    victim->GotCut();
   } else if (attacker) {
     attacker->ObjectSliced();
   }

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 using ZandorSDKSlim::GameConfig;
@@ -143,7 +142,13 @@ void UIManager::LevelCompletedUI() {
 
 void UIManager::SetLevelText() { Write(LevelText, "Level " + std::to_string(StorageManager::Instance()->CurrentLevel())); }
 
-void UIManager::UpdateMoney() { Write(MoneyText, std::to_string(StorageManager::Instance()->Money())); }
+int UIManager::DisplayedMoney() const {
+  const GameManager* game = ExistingGameManager();
+  const int unshown = game ? std::max(0, game->LevelReward() - m_ShownReward) : 0;
+  return std::max(0, StorageManager::Instance()->Money() - unshown);
+}
+
+void UIManager::UpdateMoney() { Write(MoneyText, std::to_string(DisplayedMoney())); }
 
 void UIManager::UpdateNumKills() {
   GameManager* game = GameManager::Instance();
@@ -213,9 +218,11 @@ void UIManager::Drag() { InputManager::Instance()->Drag(); }
 // ---- Coin payout ------------------------------------------------------------------------------
 
 void UIManager::AnimateCoins() {
+  if (m_ClaimStarted) return;
+  m_ClaimStarted = true;
   Show(ClaimButtonWinScreen, false);
-  GameManager* game = GameManager::Instance();
-  const int earned = game ? game->EarnedCoinsThisGame() : 0;
+  GameManager* game = ExistingGameManager();
+  const int earned = game ? std::max(0, game->LevelReward() - m_ShownReward) : 0;
   if (earned <= 0) {
     Invoke(k_ContinueDelay, [this] { TapToContinue(); });
     return;
@@ -250,10 +257,11 @@ void UIManager::SpawnCoin() {
 }
 
 void UIManager::ReceiveCoins(SpriteLerpAnim& i_Coin) {
+  // The coins are stored already: an arrival only moves the counters on.
   const int credit = std::max(0, std::min(m_FullAmountCoinsToReceive, m_AmountCoinsReceivedPerAnim));
-  const int64_t balance = static_cast<int64_t>(StorageManager::Instance()->Money()) + credit;
-  SlotMachineManager::Instance()->SetCoinAmount(
-      static_cast<int>(std::min<int64_t>(balance, std::numeric_limits<int>::max())));
+  m_ShownReward += credit;
+  UpdateMoney();
+  SlotMachineManager::Instance()->ShowCoinAmount(DisplayedMoney(), true);
 
   m_FullAmountCoinsToReceive -= m_AmountCoinsReceivedPerAnim;
   // Later arrivals carry nothing; the counter never shows a negative amount.
@@ -269,6 +277,8 @@ void UIManager::ReceiveCoins(SpriteLerpAnim& i_Coin) {
 }
 
 void UIManager::ClearPayout() {
+  m_ClaimStarted = false;
+  m_ShownReward = 0;
   for (engine::DelayedCall& pending : m_PendingCoins) pending.Cancel();
   m_PendingCoins.clear();
   for (const engine::Ref<engine::GameObject>& coin : m_Coins)

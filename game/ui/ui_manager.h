@@ -1,8 +1,8 @@
 #pragma once
 // The in-game interface: switches between the start screen, the head-up display, the level-failed
 // and the level-completed screens (the level and haptics layer shows with each), keeps their
-// texts, pays a won level's coins with a flight of coin sprites into the coin counter and keeps
-// the haptics switch. The game loop reaches it through the game manager's interface hooks, which
+// texts, shows a won level's coins (stored with the win) arrive with a flight of coin sprites into
+// the coin counter and keeps the haptics switch. The game loop reaches it through the game manager's interface hooks, which
 // it fills while enabled; buttons and touch surfaces call its public operations.
 //
 // The layout of a portrait phone is built by BuildInGameInterface (in_game_interface.cpp).
@@ -86,7 +86,8 @@ class UIManager : public ZandorSDKSlim::Singleton<UIManager> {
   void TapToRestart();
   void TapToContinue();
   void LevelComplete();
-  // The claim button: pays the earned coins with a flight of coin sprites, then resets.
+  // The claim button: the level's reward, already stored, flies into the counter as coin
+  // sprites, then the level resets. A second tap does nothing.
   void AnimateCoins();
   void OpenSkinStore();
   void OpenBikeStore();
@@ -98,11 +99,15 @@ class UIManager : public ZandorSDKSlim::Singleton<UIManager> {
   void EndDrag();
   void Drag();
 
-  // One arriving coin: credits its share, counts the remainder down, resets once, removes it.
+  // One arriving coin: the counter shows its share arrive, the remainder counts down; resets
+  // once, removes the coin.
   void ReceiveCoins(ZandorSDKSlim::Assets::SlotMachine::SpriteLerpAnim& i_Coin);
 
   void SetLevelText();
   void UpdateMoney();
+  // The balance the counter shows: the stored one, less the part of a won level's reward that
+  // has not flown in yet.
+  int DisplayedMoney() const;
 
   int FullAmountCoinsToReceive() const { return m_FullAmountCoinsToReceive; }
   int AmountCoinsReceivedPerAnim() const { return m_AmountCoinsReceivedPerAnim; }
@@ -116,6 +121,9 @@ class UIManager : public ZandorSDKSlim::Singleton<UIManager> {
 
   int m_FullAmountCoinsToReceive = 0;
   int m_AmountCoinsReceivedPerAnim = 0;
+  // How much of the level's reward the counter shows already.
+  int m_ShownReward = 0;
+  bool m_ClaimStarted = false;
   bool m_PayoutDone = false;
   std::vector<engine::DelayedCall> m_PendingCoins;
   std::vector<engine::Ref<engine::GameObject>> m_Coins;

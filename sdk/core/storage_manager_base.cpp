@@ -62,6 +62,11 @@ void StorageManagerBase::SetCurrentLevel(int i_Value) {
   if (HighScoreLevel() < i_Value) SetHighScoreLevel(i_Value);
 }
 
+void StorageManagerBase::ResumeAtLevel(int i_Value) {
+  m_CurrentLevel = i_Value;
+  if (HighScoreLevel() < i_Value) SetHighScoreLevel(i_Value);
+}
+
 int StorageManagerBase::CurrentScore() const { return m_CurrentScore; }
 void StorageManagerBase::SetCurrentScore(int i_Value) {
   m_CurrentScore = i_Value;

@@ -77,6 +77,9 @@ class StorageManagerBase : public Singleton<StorageManager> {
   // Set: a changed level writes CurrentLevelAttempts 0 first; HighScoreLevel follows upwards only.
   virtual int CurrentLevel() const;
   virtual void SetCurrentLevel(int i_Value);
+  // The level a launch resumes at: set without touching CurrentLevelAttempts (the attempts belong
+  // to the level being retried); HighScoreLevel follows upwards only.
+  void ResumeAtLevel(int i_Value);
   // Set: HighScore follows upwards only.
   int CurrentScore() const;
   void SetCurrentScore(int i_Value);

@@ -11,6 +11,7 @@
 #include "sdk/core/singleton.h"
 #include "sdk/core/storage_manager.h"
 #include "sdk/core/template_library.h"
+#include "sdk/shop/shop_manager.h"
 #include "sdk/slot_machine/slot_machine_data.h"
 #include "sdk/slot_machine/slot_machine_manager.h"
 #include "sdk/slot_machine/sprite_lerp_anim.h"
@@ -257,28 +258,43 @@ struct PayoutLog {
 
 class PayoutTest : public InterfaceTest {
  protected:
-  // Wins a level worth i_Earned coins and claims it, recording every arrival until the reset.
-  PayoutLog Claim(int i_Earned) {
+  int Stored() const { return engine::PlayerPrefs::GetInt(StorageManager::k_MoneyKey, 0); }
+  int ShownMoney() const { return std::stoi(Ui->MoneyText->GetText()); }
+
+  // Plays a level to a win worth i_Earned coins and waits for the win card.
+  void Win(int i_Earned) {
     Config->GamePlay.EarningPerKill = 1;
     Ui->TapToStart();
     Game->PlayerKills = i_Earned;
-    Game->ShowLevelCompletedScreen();
-    Ui->UpdateNumKills();
+    Game->LevelCompleted();
+    m_World->Simulate(Config->HUD.WinLoseUIDelay + 0.1f);
+    ASSERT_TRUE(Shown(Ui->LevelCompletedCanvas));
+  }
+
+  // Wins a level worth i_Earned coins and claims it (tapping twice), recording every arrival
+  // until the reset.
+  PayoutLog Claim(int i_Earned) {
+    const int before = Stored();
+    Win(i_Earned);
+    EXPECT_EQ(Stored(), before + i_Earned) << "the reward is stored with the win, before any tap";
+    EXPECT_EQ(ShownMoney(), before) << "the counter waits for the flight";
     PayoutLog log;
     engine::ScopedConnection reset(GameManagerBase::OnLevelReset, [&] { log.ResetsAfter.push_back(log.Credits.size()); });
-    int money = StorageManager::Instance()->Money();
+    int shown = ShownMoney();
     int remaining = i_Earned;
     Ui->AnimateCoins();
+    Ui->AnimateCoins();  // a second tap animates nothing more
     EXPECT_FALSE(Shown(Ui->ClaimButtonWinScreen)) << "one claim only";
     for (int frame = 0; frame < 300; ++frame) {
       m_World->Frames(1);
       if (Ui->FullAmountCoinsToReceive() != remaining) {
         remaining = Ui->FullAmountCoinsToReceive();
-        log.Credits.push_back(StorageManager::Instance()->Money() - money);
-        money = StorageManager::Instance()->Money();
+        log.Credits.push_back(ShownMoney() - shown);
+        shown = ShownMoney();
         log.Texts.push_back(Ui->MoneyWinAmountText->GetText());
       }
     }
+    EXPECT_EQ(Stored(), before + i_Earned) << "the flight stores nothing more";
     return log;
   }
 };
@@ -319,10 +335,7 @@ TEST_F(PayoutTest, NothingEarnedSkipsTheFlightAndContinuesAfterAFifthOfASecond) 
 }
 
 TEST_F(PayoutTest, TheCounterPulsesAsEachCoinSettles) {
-  Config->GamePlay.EarningPerKill = 10;
-  Ui->TapToStart();
-  Game->PlayerKills = 4;
-  Game->ShowLevelCompletedScreen();
+  Win(40);
   int settles = 0;
   engine::ScopedConnection settle(ZandorSDKSlim::Assets::SlotMachine::CoinLerpAnim::OnFinalSettleStarted, [&] { ++settles; });
   Ui->AnimateCoins();
@@ -338,6 +351,68 @@ TEST_F(PayoutTest, TheCounterPulsesAsEachCoinSettles) {
   EXPECT_EQ(settles, 4);
   EXPECT_GE(pulses, 1);
   EXPECT_EQ(money.LocalScale(), glm::vec3(1.f)) << "the punch ends where it began";
+}
+
+TEST_F(PayoutTest, AWinKeepsItsCoinsWhenTheRunEndsOnTheCardOrDuringTheFlight) {
+  struct Case {
+    const char* Name;
+    bool Claim;
+    float Flight;  // seconds of flight before the run ends
+  };
+  for (const Case c : {Case{"on the win card", false, 0.f}, Case{"during the flight", true, 0.12f}}) {
+    SCOPED_TRACE(c.Name);
+    StorageManager::Instance()->SetMoney(30);
+    std::vector<int> earned;
+    int notices = 0;
+    engine::ScopedConnection credited(ZandorSDKSlim::Shop::ShopManager::OnCoinsEarnedOrSpent,
+                                      [&](int i_Amount) { earned.push_back(i_Amount); });
+    engine::ScopedConnection notified(ZandorSDKSlim::Shop::ShopManager::SpentOrEarnedCoins, [&] { ++notices; });
+    Win(20);
+    EXPECT_EQ(earned, std::vector<int>{20}) << "through the shop's earn path, once";
+    EXPECT_EQ(notices, 1);
+    if (c.Claim) {
+      Ui->AnimateCoins();
+      m_World->Simulate(c.Flight);
+      EXPECT_GT(Ui->FullAmountCoinsToReceive(), 0) << "still flying";
+    }
+    m_World.reset();  // the run ends here
+    EXPECT_EQ(Stored(), 50);
+    Relaunch();
+    EXPECT_EQ(ShownMoney(), 50) << "the next launch shows every coin";
+  }
+}
+
+TEST_F(InterfaceTest, ALaunchKeepsTheAttemptsOfTheLevelBeingRetried) {
+  StorageManager::Instance()->SetHighScoreLevel(3);
+  StorageManager::Instance()->SetCurrentLevelAttempts(4);
+  Relaunch();
+  EXPECT_EQ(StorageManager::Instance()->CurrentLevel(), 3);
+  EXPECT_EQ(StorageManager::Instance()->CurrentLevelAttempts(), 4);
+}
+
+TEST_F(InterfaceTest, AResetRightAfterAResultShowsNoStaleResultScreen) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Result;
+    std::function<void()> Reset;
+  };
+  GameManager* game = Game;
+  const Case cases[] = {
+      {"won, then the level reset", [game] { game->LevelCompleted(); }, [game] { game->ResetLevel(); }},
+      {"lost, then the game reset", [game] { game->GameOver(true); }, [game] { game->ResetGame(); }},
+      {"lost with a continue left, then the level reset", [game] { game->GameOver(false); }, [game] { game->ResetLevel(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ui->TapToStart();
+    c.Result();
+    m_World->Simulate(0.5f);
+    c.Reset();
+    EXPECT_TRUE(Shown(Ui->StartScreenCanvas));
+    m_World->Simulate(Config->HUD.WinLoseUIDelay + 0.5f);
+    EXPECT_TRUE(Shown(Ui->StartScreenCanvas)) << "the new level keeps its start screen";
+    EXPECT_FALSE(Shown(Ui->LevelCompletedCanvas));
+    EXPECT_FALSE(Shown(Ui->LevelFailedCanvas));
+  }
 }
 
 // ---- The haptics switch -----------------------------------------------------------------------

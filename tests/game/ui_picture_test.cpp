@@ -198,8 +198,9 @@ TEST_P(InterfacePictureTest, EveryScreenLooksFinished) {
   m_Ui->LevelFailedUI();
   Shoot("3_failed");
 
-  // Level completed, then the payout in flight.
+  // Level completed (its coins stored with the win), then the payout in flight.
   m_Game->PlayerKills = 4;
+  m_Game->LevelCompleted();
   m_Ui->UpdateNumKills();
   m_Ui->LevelCompletedUI();
   engine::PixelImage won = Shoot("4_completed");
