@@ -92,4 +92,7 @@ void CameraBehaviour::UpdateIndicators() {
       arrow.SetRotation(glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)));
     }
   }
+  // Slots past this level's riders belong to nobody: a smaller level after a bigger one shows
+  // no arrow of a rider that is gone.
+  for (size_t i = riders.size(); i < holder->ChildCount(); ++i) holder->GetChild(i)->GetGameObject().SetActive(false);
 }

@@ -1,5 +1,8 @@
 #include "sdk/core/firebase_remote_config.h"
 
+#include "engine/content/content_error.h"
+#include "engine/content/json_parse.h"
+#include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
 
 namespace ZandorSDKSlim {
@@ -60,8 +63,41 @@ void FirebaseRemoteConfigBase::ApplyFlushDeviceConfig() {
   if (engine::PlayerPrefs::GetString(k_FlushDeviceConfigKey, "-1") == FlushDeviceConfig) return;
   engine::PlayerPrefs::SetString(k_FlushDeviceConfigKey, FlushDeviceConfig);
   for (const auto& [key, value] : ConfigDefaults) engine::PlayerPrefs::DeleteKey(key);
+  engine::PlayerPrefs::DeleteKey(k_KeptForNextLaunchKey);
   ConfigDefaults.clear();
   BuildDefaults();
+}
+
+void FirebaseRemoteConfigBase::KeepForNextLaunch(const std::map<std::string, nlohmann::json>& i_Values) {
+  nlohmann::json kept = nlohmann::json::object();
+  for (const auto& [key, value] : i_Values) kept[key] = value;
+  engine::PlayerPrefs::SetString(k_KeptForNextLaunchKey, kept.dump());
+}
+
+bool FirebaseRemoteConfigBase::ApplyKeptFromLastLaunch() {
+  if (!engine::PlayerPrefs::HasKey(k_KeptForNextLaunchKey)) return false;
+  const std::string text = engine::PlayerPrefs::GetString(k_KeptForNextLaunchKey, "{}");
+  engine::PlayerPrefs::DeleteKey(k_KeptForNextLaunchKey);
+  nlohmann::json kept;
+  try {
+    kept = engine::ParseJson(text, "the stored setting " + std::string(k_KeptForNextLaunchKey));
+  } catch (const engine::ContentError& e) {
+    engine::Log::Warning("RemoteConfig: {}; the values kept from the last launch are dropped", e.what());
+    return false;
+  }
+  if (!kept.is_object()) {
+    engine::Log::Warning("RemoteConfig: the stored setting {} is not a JSON object; dropped", k_KeptForNextLaunchKey);
+    return false;
+  }
+  for (IFirebaseValue* record : Values()) {
+    const auto it = kept.find(record->GetKey());
+    if (it == kept.end()) continue;
+    if (!record->TryWriteJson(*it))
+      engine::Log::Warning("RemoteConfig: \"{}\" kept from the last launch expected {}, got {}; keeping {}",
+                           record->GetKey(), record->ExpectedKind(), it->dump(), record->CurrentAsJson().dump());
+  }
+  BuildDefaults();
+  return true;
 }
 
 void FirebaseRemoteConfigBase::OnFirebaseInitialized() {
@@ -69,7 +105,12 @@ void FirebaseRemoteConfigBase::OnFirebaseInitialized() {
 }
 
 void FirebaseRemoteConfigBase::Fetch(IRemoteConfigBinding::CompletionHandler i_CompletionHandler) {
-  if (Binding) Binding->Fetch(*this, std::move(i_CompletionHandler));
+  Fetch(nullptr, std::move(i_CompletionHandler));
+}
+
+void FirebaseRemoteConfigBase::Fetch(IRemoteConfigBinding::ActivateNow i_ActivateNow,
+                                     IRemoteConfigBinding::CompletionHandler i_CompletionHandler) {
+  if (Binding) Binding->Fetch(*this, std::move(i_ActivateNow), std::move(i_CompletionHandler));
 }
 
 void FirebaseRemoteConfigBase::RefrectPropertiesSafe() {

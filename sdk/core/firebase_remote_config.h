@@ -20,11 +20,16 @@ class FirebaseRemoteConfigBase;
 class IRemoteConfigBinding {
  public:
   using CompletionHandler = std::function<void(bool /*i_IsUpdated*/)>;
+  // Asked when a fetch succeeds: true puts what it brought in force now; false keeps it for the
+  // next launch (the answer came too late for this one). Empty: always now.
+  using ActivateNow = std::function<bool()>;
   virtual ~IRemoteConfigBinding() = default;
   virtual void OnFirebaseInitialized(FirebaseRemoteConfigBase& io_Config) = 0;
-  // Fetch (cache age: FetchTimeSpanHours), activate, copy the received values into the records,
-  // then call i_CompletionHandler on the main thread with whether new values arrived.
-  virtual void Fetch(FirebaseRemoteConfigBase& io_Config, CompletionHandler i_CompletionHandler) = 0;
+  // Fetch (cache age: FetchTimeSpanHours); then, as i_ActivateNow says, activate and copy the
+  // received values into the records, or keep them for the next launch; then call
+  // i_CompletionHandler on the main thread with whether new values came into force.
+  virtual void Fetch(FirebaseRemoteConfigBase& io_Config, ActivateNow i_ActivateNow,
+                     CompletionHandler i_CompletionHandler) = 0;
   virtual void RefrectPropertiesSafe(FirebaseRemoteConfigBase& io_Config) = 0;
 };
 
@@ -72,12 +77,19 @@ class FirebaseRemoteConfigBase {
   std::vector<IFirebaseValue*> Values();
   // Adds each record's key → value in force to ConfigDefaults.
   void BuildDefaults();
-  // Drops every stored remote value once when the stored marker differs from FlushDeviceConfig.
+  // Drops every stored remote value once when the stored marker differs from FlushDeviceConfig
+  // (and values kept from a late answer with them).
   void ApplyFlushDeviceConfig();
+  // A fetch answered after this launch settled: its values wait in the store for the next one.
+  void KeepForNextLaunch(const std::map<std::string, nlohmann::json>& i_Values);
+  // At wake: the values a late answer of the last launch brought come into force (each through
+  // its record's range check), then leave the waiting place. True when there were any.
+  bool ApplyKeptFromLastLaunch();
 
   // Hooks toward the service.
   virtual void OnFirebaseInitialized();
   virtual void Fetch(IRemoteConfigBinding::CompletionHandler i_CompletionHandler);
+  void Fetch(IRemoteConfigBinding::ActivateNow i_ActivateNow, IRemoteConfigBinding::CompletionHandler i_CompletionHandler);
   virtual void RefrectPropertiesSafe();
 
   // Empty once this record is gone: bindings check it before touching the record from a result.
@@ -87,6 +99,7 @@ class FirebaseRemoteConfigBase {
   void Read(engine::ContentReader& i_Reader);
 
   static constexpr std::string_view k_FlushDeviceConfigKey = "FlushDeviceConfig";
+  static constexpr std::string_view k_KeptForNextLaunchKey = "RemoteValuesForNextLaunch";
 
  private:
   std::shared_ptr<FirebaseRemoteConfigBase*> m_Self;

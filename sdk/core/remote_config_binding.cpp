@@ -11,15 +11,22 @@ void FirebaseRemoteConfigBinding::OnFirebaseInitialized(FirebaseRemoteConfigBase
   m_Service.SetDefaults(io_Config.ConfigDefaults);
 }
 
-void FirebaseRemoteConfigBinding::Fetch(FirebaseRemoteConfigBase& io_Config, CompletionHandler i_CompletionHandler) {
+void FirebaseRemoteConfigBinding::Fetch(FirebaseRemoteConfigBase& io_Config, ActivateNow i_ActivateNow,
+                                        CompletionHandler i_CompletionHandler) {
   const uint64_t cacheAgeSeconds = static_cast<uint64_t>(std::max(0, io_Config.FetchTimeSpanHours)) * 3600u;
-  m_Service.Fetch(cacheAgeSeconds, [&service = m_Service, config = io_Config.LifetimeToken(),
+  m_Service.Fetch(cacheAgeSeconds, [&service = m_Service, config = io_Config.LifetimeToken(), now = std::move(i_ActivateNow),
                                     handler = std::move(i_CompletionHandler)](const services::FetchResult& i_Result) {
     bool updated = false;
-    if (i_Result.Success && service.Activate()) {
-      if (const auto owner = config.lock()) {
+    const auto owner = config.lock();
+    if (i_Result.Success && owner) {
+      if (now && !now()) {
+        // Too late for this launch: the values in force stay; what arrived waits for the next.
+        if (!i_Result.Throttled && !service.FetchedValues().empty())
+          (*owner)->KeepForNextLaunch(service.FetchedValues());
+      } else if (service.Activate()) {
         (*owner)->RefrectPropertiesSafe();
-        updated = true;
+        // An empty answer (no source configured) brings nothing new.
+        updated = !service.FetchedValues().empty();
       }
     }
     if (handler) handler(updated);

@@ -15,6 +15,7 @@ void RemoteSettingsManager::OnAwakeEvent() {
   }
   FirebaseRemoteConfig.BuildDefaults();
   FirebaseRemoteConfig.ApplyFlushDeviceConfig();
+  FirebaseRemoteConfig.ApplyKeptFromLastLaunch();
 }
 
 void RemoteSettingsManager::OnEnable() {
@@ -31,9 +32,16 @@ void RemoteSettingsManager::OnDisable() {
 void RemoteSettingsManager::OnFirebaseInitialized() {
   FirebaseRemoteConfig.OnFirebaseInitialized();
   if (!(BuildInfo::IsEditor() && IgnoreRemoteConfigInEditor)) {
-    FirebaseRemoteConfig.Fetch([self = engine::Ref<RemoteSettingsManager>(this)](bool i_IsUpdated) {
-      if (RemoteSettingsManager* manager = self.Get()) manager->OnFetchCompleted(i_IsUpdated);
-    });
+    const engine::Ref<RemoteSettingsManager> self(this);
+    // An answer after the launch settled (the timeout came first) changes nothing in force.
+    FirebaseRemoteConfig.Fetch(
+        [self] {
+          RemoteSettingsManager* manager = self.Get();
+          return manager && !manager->m_IsFirebaseRemoteCalled;
+        },
+        [self](bool i_IsUpdated) {
+          if (RemoteSettingsManager* manager = self.Get()) manager->OnFetchCompleted(i_IsUpdated);
+        });
   }
   // A second ready signal adds a timer but never extends the first one's wait.
   if (!m_IsFirebaseRemoteCalled) m_Timeout = Invoke(FirebaseRemoteConfigTimeout, [this] { OnFetchCompleted(false); });

@@ -1,7 +1,8 @@
 #pragma once
 // Starts the remote fetch once the service reports ready, waits at most
 // FirebaseRemoteConfigTimeout seconds, and then tells the game once per run that the remote
-// values are settled (true when new values arrived).
+// values are settled (true when new values came into force). An answer after that changes nothing
+// in force: it is kept for the next launch, which applies it at wake.
 #include "engine/core/event.h"
 #include "engine/core/scheduler.h"
 #include "sdk/core/firebase_remote_config.h"

@@ -95,6 +95,8 @@ class RemoteConfig {
   // Makes the fetched values the ones in force. True when fetched values not yet in force were
   // taken; false when there was nothing new.
   bool Activate();
+  // What the last successful fetch brought, in force or not (a fetch activated later, or never).
+  const std::map<std::string, nlohmann::json>& FetchedValues() const { return m_Fetched; }
 
   ConfigValue GetValue(std::string_view i_Key) const;
   // Reads a body as a fetch does (limits included) into key → value; false with o_Error naming

@@ -216,16 +216,41 @@ TEST_F(RemoteSettingsTest, AnHttpAnswerInTimeSettlesOnceWithTrue) {
   EXPECT_EQ(Settled, std::vector<bool>{true});
 }
 
-TEST_F(RemoteSettingsTest, AnHttpAnswerAfterTheTimeoutRaisesNoSecondEvent) {
-  services::testing::LoopbackHttpServer server(R"({"InterstitialMinLevel": 4})", 400ms);
+TEST_F(RemoteSettingsTest, AnHttpAnswerAfterTheTimeoutChangesNothingNowAndComesIntoForceAtTheNextLaunch) {
+  services::testing::LoopbackHttpServer server(R"({"InterstitialMinLevel": 4, "MaxContinueAmount": 500})", 400ms);
   Service.SetSource(server.Url());
-  Remote();
+  FirebaseRemoteConfig& remote = Remote();
   ServiceReady();
   World->Simulate(3.1f);  // game time outruns the server
   EXPECT_EQ(Settled, std::vector<bool>{false});
   ASSERT_TRUE(PumpUntil([&] { return server.Requests() == 1 && Service.FetchesInFlight() == 0; }));
   (*World)->RunFrame(0.f);  // the late result is delivered
   EXPECT_EQ(Settled, std::vector<bool>{false});
+  EXPECT_EQ(remote.InterstitialMinLevel.Value(), 0) << "the values in force stay for this launch";
+  EXPECT_EQ(Service.GetValue("InterstitialMinLevel").Source, services::eValueSource::Default);
+
+  testing::LogCapture log;
+  Relaunch();
+  EXPECT_EQ(Remote().InterstitialMinLevel.Value(), 4) << "the next launch starts with what arrived";
+  EXPECT_EQ(Remote().MaxContinueAmount.Value(), 1) << "still through each value's range";
+  EXPECT_TRUE(log.Contains("\"MaxContinueAmount\" kept from the last launch expected an integer in [0, 100], got 500"));
+  EXPECT_EQ(Remote().ConfigDefaults["InterstitialMinLevel"], 4);
+  Relaunch();
+  EXPECT_EQ(Remote().InterstitialMinLevel.Value(), 4) << "applied once, then stored as any received value";
+  EXPECT_FALSE(Store.HasKey(std::string(FirebaseRemoteConfigBase::k_KeptForNextLaunchKey)));
+}
+
+TEST_F(RemoteSettingsTest, AFetchThatBringsNoValuesSettlesWithFalse) {
+  for (const std::string& source : {std::string(), WriteSource("{}")}) {
+    SCOPED_TRACE(source.empty() ? "no source configured" : source);
+    Relaunch();
+    Settled.clear();
+    Service.SetSource(source);
+    Remote();
+    ServiceReady();
+    ASSERT_TRUE(PumpUntil([&] { return !Settled.empty(); }));
+    EXPECT_EQ(Settled, std::vector<bool>{false});
+  }
 }
 
 TEST_F(RemoteSettingsTest, AnHttpErrorStatusSettlesWithFalse) {

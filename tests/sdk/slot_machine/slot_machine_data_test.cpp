@@ -47,11 +47,16 @@ PrizeData Prize(eSlotMachinePrizeType i_Type, const char* i_Name, int i_Chance) 
 
 class StoredSettingsTest : public ::testing::Test {
  protected:
+  // A configuration cached by an earlier test of this process would hide the one a test loads.
   void SetUp() override {
+    ZandorSDKSlim::GameConfig::Unload();
     engine::PlayerPrefs::SetStore(&m_Store);
     engine::Random::InitState(20240601u);
   }
-  void TearDown() override { engine::PlayerPrefs::SetStore(nullptr); }
+  void TearDown() override {
+    engine::PlayerPrefs::SetStore(nullptr);
+    ZandorSDKSlim::GameConfig::Unload();
+  }
   engine::MemoryKeyValueStore m_Store;
 };
 

@@ -1,0 +1,161 @@
+// The camera rig on a bare world: following the player's rider, easing the view wider as it
+// grows, and the edge arrows of off-screen riders.
+#include "game/camera/camera_behaviour.h"
+
+#include "engine/core/game_object.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "game/core/level.h"
+#include "game/core/match.h"
+#include "game/play/player_controller.h"
+#include "sdk/core/game_config.h"
+#include "tests/engine/core/test_world.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using ZandorSDKSlim::GameConfig;
+
+// A rig at the origin looking along +Z from 20 m back, a level of i_Riders inert riders (no world
+// game loop runs, so they never move on their own) and eight arrow slots.
+class CameraTest : public ::testing::Test {
+ protected:
+  static constexpr int k_Slots = 8;
+
+  void SetUp() override {
+    engine::Screen::Reset();
+    GameConfig::Unload();
+    auto config = std::make_shared<GameConfig>();
+    Config = config.get();
+    GameConfig::AddLoaded(config);
+    Match::Current().Reset();
+
+    engine::GameObject* rig = engine::GameObject::Create("Rig");
+    Rig = rig->AddComponent<CameraBehaviour>();
+    engine::GameObject* eye = engine::GameObject::Create("Camera", &rig->GetTransform());
+    eye->GetTransform().SetLocalPosition({0.f, 0.f, -20.f});
+    Camera = eye->AddComponent<engine::Camera>();
+    Camera->FieldOfView = 60.f;
+    Rig->MainCamera = Camera;
+    engine::GameObject* holder = engine::GameObject::Create("Arrows");
+    for (int i = 0; i < k_Slots; ++i) engine::GameObject::Create("Arrow", &holder->GetTransform())->SetActive(false);
+    Rig->PlayerIndicatorsHolder = &holder->GetTransform();
+  }
+  void TearDown() override {
+    Match::Current().Reset();
+    GameConfig::Unload();
+  }
+
+  // A new level of i_Count riders at the origin, the player first; the match is on.
+  void Level(int i_Count) {
+    if (m_Level) engine::GameObject::Destroy(&m_Level->GetGameObject());
+    m_Level = engine::GameObject::Create("Level")->AddComponent<::Level>();
+    Riders.clear();
+    for (int i = 0; i < i_Count; ++i) {
+      auto* rider = engine::GameObject::Create(i == 0 ? "Player" : "Bot", &m_Level->GetTransform())->AddComponent<PlayerController>();
+      rider->IsBot = i > 0;
+      m_Level->PlayersList.push_back(rider);
+      Riders.push_back(rider);
+    }
+    Match::Current().CurrentLevel = m_Level;
+    Match::Current().IsStarted = true;
+    Rig->Player = Riders.front();
+    Rig->Target = &Riders.front()->GetTransform();
+  }
+  engine::GameObject& Arrow(int i_Slot) { return Rig->PlayerIndicatorsHolder->GetChild(static_cast<size_t>(i_Slot))->GetGameObject(); }
+
+  engine::testing::TestWorld World;
+  GameConfig* Config = nullptr;
+  CameraBehaviour* Rig = nullptr;
+  engine::Camera* Camera = nullptr;
+  std::vector<PlayerController*> Riders;
+
+ private:
+  ::Level* m_Level = nullptr;
+};
+
+TEST_F(CameraTest, TheRigFollowsAtItsSpeedTimesTheRidersSizeAndNeverOvershoots) {
+  Level(1);
+  Config->Camera.MouvementSpeed = 5.f;
+  struct Case {
+    float Size;
+    float Distance;   // m, from the rig to the rider along X
+    float Expected;   // m the rig moves in one 1/60 s frame
+  };
+  for (const Case c : {Case{1.f, 10.f, 5.f / 60.f}, Case{2.f, 10.f, 10.f / 60.f}, Case{1.f, 0.05f, 0.05f}}) {
+    SCOPED_TRACE(testing::Message() << "size " << c.Size << ", " << c.Distance << " m away");
+    Rig->GetTransform().SetPosition({0.f, 0.f, 0.f});
+    Riders[0]->Size = c.Size;
+    Riders[0]->GetTransform().SetPosition({c.Distance, 0.f, 0.f});
+    World.Frames(1);
+    EXPECT_NEAR(Rig->GetTransform().Position().x, c.Expected, 1e-4f);
+    EXPECT_NEAR(Rig->GetTransform().Position().z, 0.f, 1e-6f) << "a straight line toward the rider";
+  }
+  World.Simulate(5.f);
+  EXPECT_NEAR(glm::length(Rig->GetTransform().Position() - Riders[0]->GetTransform().Position()), 0.f, 1e-4f);
+}
+
+TEST_F(CameraTest, TheViewWidensWithTheRiderEasingAndStopsAtItsWidest) {
+  Level(1);
+  Config->Camera.MinFov = 60.f;
+  Config->Camera.MaxFov = 80.f;
+  Config->Camera.RefrenceMaxSize = 5.f;
+  Config->Camera.ZoomSpeed = 5.f;
+  struct Case {
+    float Size;
+    float Aim;
+  };
+  for (const Case c : {Case{1.f, 60.f}, Case{3.f, 70.f}, Case{5.f, 80.f}, Case{9.f, 80.f}, Case{0.5f, 60.f}})
+    EXPECT_FLOAT_EQ(CameraBehaviour::FieldOfViewForSize(c.Size), c.Aim) << "size " << c.Size;
+
+  Riders[0]->Size = 3.f;
+  World.Frames(1);
+  EXPECT_FLOAT_EQ(Rig->TargetFOV(), 70.f);
+  EXPECT_NEAR(Camera->FieldOfView, 60.f + 10.f * (5.f / 60.f), 1e-3f) << "a step of ZoomSpeed × dt of the way";
+  float previous = Camera->FieldOfView;
+  for (int frame = 0; frame < 120; ++frame) {
+    World.Frames(1);
+    ASSERT_GE(Camera->FieldOfView, previous) << "eases one way, no bounce";
+    ASSERT_LE(Camera->FieldOfView, 70.f + 1e-3f);
+    previous = Camera->FieldOfView;
+  }
+  EXPECT_NEAR(Camera->FieldOfView, 70.f, 0.01f);
+}
+
+TEST_F(CameraTest, OffScreenRidersGetAnEdgeArrowPointingAtThem) {
+  Level(4);
+  const float width = static_cast<float>(engine::Screen::Width());
+  Riders[1]->GetTransform().SetPosition({200.f, 0.f, 0.f});   // far right
+  Riders[2]->GetTransform().SetPosition({1.f, 0.f, 0.f});     // on screen
+  Riders[3]->GetTransform().SetPosition({-200.f, 0.f, 0.f});  // far left, dead
+  Riders[3]->IsDead = true;
+  World.Frames(1);
+  EXPECT_FALSE(Arrow(0).ActiveSelf()) << "the player is on screen";
+  ASSERT_TRUE(Arrow(1).ActiveSelf());
+  EXPECT_FALSE(Arrow(2).ActiveSelf());
+  EXPECT_FALSE(Arrow(3).ActiveSelf()) << "no arrow for the dead";
+  EXPECT_EQ(Rig->VisibleCount(), 2);
+  const engine::Transform& arrow = Arrow(1).GetTransform();
+  EXPECT_FLOAT_EQ(arrow.Position().x, width) << "held at the right edge";
+  const glm::vec3 up = arrow.Rotation() * glm::vec3(0.f, 1.f, 0.f);
+  EXPECT_GT(up.x, 0.99f) << "its tip turns toward the rider, to the right";
+}
+
+TEST_F(CameraTest, ASmallerLevelAfterABiggerOneShowsNoStaleArrow) {
+  Level(6);
+  for (int i = 1; i < 6; ++i) Riders[static_cast<size_t>(i)]->GetTransform().SetPosition({300.f, 0.f, 0.f});
+  World.Frames(1);
+  for (int i = 1; i < 6; ++i) ASSERT_TRUE(Arrow(i).ActiveSelf()) << i;
+  Level(3);
+  World.Frames(1);
+  for (int i = 0; i < k_Slots; ++i) EXPECT_FALSE(Arrow(i).ActiveSelf()) << "slot " << i << " of a three-rider level";
+}
+
+}  // namespace
