@@ -30,6 +30,7 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +84,8 @@ class AdsPictureTest : public ::testing::TestWithParam<glm::ivec2> {
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no GL context: " << e.what();
     }
-    m_Data = std::filesystem::temp_directory_path() / ("sa_ads_pictures_" + std::to_string(size.y));
+    m_Data = std::filesystem::temp_directory_path() /
+             ("sa_ads_pictures_" + std::to_string(size.y) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(m_Data);
     GameSetupOptions options;
     options.ContentRoot = ContentFolder();

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -207,7 +209,7 @@ class VideoAdTest : public ZandorSDKSlim::testing::SdkTest {
  protected:
   void SetUp() override {
     SdkTest::SetUp();
-    Data = std::filesystem::temp_directory_path() / "sa_video_ad_test";
+    Data = std::filesystem::temp_directory_path() / ("sa_video_ad_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(Data);
     std::filesystem::create_directories(Data);
     VideoAdPlayer::SetDataFolder(Data);
