@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "sdk/ads/callback_guard.h"
 #include "sdk/ads/main_thread_dispatcher.h"
+#include "sdk/ads/max_mediation.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/build_info.h"
 #include "sdk/core/game_config.h"
@@ -17,15 +18,6 @@ namespace {
 FirebaseRemoteConfig& Remote() { return RemoteSettingsManager::Instance()->FirebaseRemoteConfig; }
 StorageManager& Storage() { return *StorageManager::Instance(); }
 
-// The first network adapter among the children of i_Object, inactive ones included.
-IMediationNetwork* FindNetwork(const engine::GameObject& i_Object) {
-  std::vector<engine::Component*> components;
-  i_Object.GetComponentsInChildren<engine::Component>(components, true);
-  for (engine::Component* component : components) {
-    if (auto* network = dynamic_cast<IMediationNetwork*>(component)) return network;
-  }
-  return nullptr;
-}
 }  // namespace
 
 // ---- References ----
@@ -57,7 +49,7 @@ void AdsManagerBase::OnAwakeEvent() {
   Singleton::OnAwakeEvent();
   AdsAlwaysAvailableInEditor = AdsAlwaysAvailableInEditor && BuildInfo::IsEditor();
 
-  if (!MediationNetwork()) SetMediationNetwork(FindNetwork(GetGameObject()));
+  if (!MediationNetwork()) SetMediationNetwork(GetComponentInChildren<MAXMediation>(true));
   if (!GetComponent<MainThreadDispatcher>()) GetGameObject().AddComponent<MainThreadDispatcher>();
 
   m_Connections.emplace_back(RemoteSettingsManager::OnFirebaseRemotConfigUpdated,

@@ -22,6 +22,7 @@ class AdsTest : public ZandorSDKSlim::testing::SdkTest {
     Network = engine::GameObject::Create("Network", &object->GetTransform())->AddComponent<FakeNetwork>();
     Ads = object->AddComponent<AdsManager>();
     Ads->RemoteConfigTimeoutSeconds = 5;
+    Ads->SetMediationNetwork(Network);
     if (i_Configure) i_Configure(*Ads);
     object->SetActive(true);
     return *Ads;
