@@ -37,6 +37,7 @@ GameSetupOptions SetupOptions(const AppOptions& i_Options, bool i_Headless) {
   setup.DataFolder = engine::ResolveDataFolder(i_Options.DataDir, k_Organisation, k_DataFolderName);
   setup.RemoteConfigSource = i_Options.RemoteConfigSource;
   setup.Headless = i_Headless;
+  setup.AdNetworkSeed = i_Options.Seed.value_or(i_Headless ? 1u : static_cast<uint32_t>(std::random_device{}()));
   return setup;
 }
 

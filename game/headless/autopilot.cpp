@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/physics_layers.h"
 #include "game/flow/game_manager.h"
+#include "game/headless/ad_watcher.h"
 #include "game/headless/rate_us_answer.h"
 #include "game/models/model_kit.h"
 #include "game/play/player_controller.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 using ZandorSDKSlim::GameManager;
@@ -109,6 +111,11 @@ void Autopilot::Update() {
   if (!game) return;
   if (m_Cooldown > 0) {
     --m_Cooldown;
+    return;
+  }
+  if (std::optional<glm::vec2> tap; AdWatcher::IsWatching(tap)) {
+    Release();
+    if (tap) Tap(*tap);
     return;
   }
   if (game->GameState != eGameState::Playing) {

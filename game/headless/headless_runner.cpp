@@ -25,6 +25,7 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
   using ZandorSDKSlim::GameManagerBase;
   GameSetupOptions setupOptions = i_Setup;
   setupOptions.Headless = true;
+  setupOptions.AdNetworkSeed = i_Run.Seed;
   GameSetup setup(setupOptions);
   engine::Random::InitState(i_Run.Seed);
 
@@ -91,12 +92,16 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
   summary.Levels = results;
   summary.GameSeconds = Tenths(summary.GameSeconds);
   summary.Coins = ZandorSDKSlim::Shop::ShopManager::PlayerMoney();
+  summary.Interstitials = ZandorSDKSlim::StorageManager::Instance()->TotalInterstitialsWatched();
+  summary.Rewarded = ZandorSDKSlim::StorageManager::Instance()->TotalVideosWatched();
   nlohmann::ordered_json last = {{"levels", summary.Levels},
                          {"won", summary.Won},
                          {"lost", summary.Lost},
                          {"game_seconds", summary.GameSeconds},
                          {"coins", summary.Coins},
-                         {"timeouts", summary.TimedOut}};
+                         {"timeouts", summary.TimedOut},
+                         {"interstitials", summary.Interstitials},
+                         {"rewarded", summary.Rewarded}};
   o_Lines << last.dump() << '\n' << std::flush;
   return summary;
 }

@@ -29,6 +29,9 @@ struct HeadlessSummary {
   double GameSeconds = 0.0;
   int Coins = 0;
   int TimedOut = 0;  // levels stopped at their time limit (the run stops at the first)
+  // The stored totals of interstitials shown and rewarded videos watched to the end.
+  int Interstitials = 0;
+  int Rewarded = 0;
 };
 
 HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOptions& i_Run, std::ostream& o_Lines);

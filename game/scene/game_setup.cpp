@@ -16,6 +16,7 @@
 #include "game/sound/sound_recipes.h"
 #include "sdk/ads/ads_screens_config.h"
 #include "sdk/ads/video_ad_player.h"
+#include "sdk/ads/local_ad_network.h"
 #include "sdk/analytics/analytics_manager_base.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/game_settings.h"
@@ -51,6 +52,7 @@ GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
                                             : std::string());
   engine::AudioService::Instance().Init(m_Options.Headless);
   SoundRecipes::RegisterAll(engine::AudioService::Instance());
+  ZandorSDKSlim::LocalAdNetwork::Start(m_Options.ContentRoot, m_Options.AdNetworkSeed);
 
   // The shared materials join the configuration now, so the first level already takes its theme.
   GameAssets::Get();
@@ -59,6 +61,7 @@ GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
 }
 
 GameSetup::~GameSetup() {
+  ZandorSDKSlim::LocalAdNetwork::Stop();
   engine::PlayerPrefs::Flush();
   engine::PlayerPrefs::SetStore(nullptr);
   engine::AudioService::Instance().Shutdown();
@@ -70,4 +73,5 @@ void GameSetup::AddSystems(engine::World& i_World) {
   i_World.AddSystem<engine::TweenSystem>();
   i_World.AddSystem<engine::StorePumpSystem>();
   engine::UiSystem::Of(i_World);
+  ZandorSDKSlim::LocalAdNetwork::AttachTo(i_World);
 }

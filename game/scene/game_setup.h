@@ -6,6 +6,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/key_value_store.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ struct GameSetupOptions {
   bool Headless = false;
   // Where remote values come from (the --remote-config flag); empty: GameSettings' RemoteSettings.
   std::string RemoteConfigSource;
+  // Seeds the local ad network: one seed gives one run of ad answers.
+  uint64_t AdNetworkSeed = 1;
 };
 
 // Owns the player's store for as long as the game runs.
@@ -30,7 +33,7 @@ class GameSetup {
   GameSetup(const GameSetup&) = delete;
   GameSetup& operator=(const GameSetup&) = delete;
 
-  // Input, physics, tweens and the interface; the caller adds the renderer.
+  // Input, physics, tweens, the interface and the ad network; the caller adds the renderer.
   static void AddSystems(engine::World& i_World);
 
   const GameSetupOptions& Options() const { return m_Options; }

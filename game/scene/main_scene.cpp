@@ -16,6 +16,11 @@
 #include "game/ui/ads_interface.h"
 #include "game/ui/shell_screens.h"
 #include "game/ui/ui_manager.h"
+#include "sdk/ads/ads_manager.h"
+#include "sdk/ads/max_banner.h"
+#include "sdk/ads/max_interstitial.h"
+#include "sdk/ads/max_mediation.h"
+#include "sdk/ads/max_reward_video.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/input_manager.h"
 #include "sdk/core/managers.h"
@@ -34,6 +39,20 @@ T* AddManager(const char* i_Name, engine::Transform& i_Root) {
   return engine::GameObject::Create(i_Name, &i_Root)->AddComponent<T>();
 }
 
+// The ads manager with its network below it: the MAX adapter and its three format adapters.
+AdsManager* BuildAds(engine::Transform& i_Root) {
+  AdsManager* ads = AddManager<AdsManager>("AdsManager", i_Root);
+  // Longer than the remote configuration's own wait, so mediation starts on its values.
+  ads->RemoteConfigTimeoutSeconds = 5;
+  ads->BannerDelayStart = 1.0f;
+  engine::Transform& network = AddManager<MAXMediation>("MAXMediation", ads->GetTransform())->GetTransform();
+  AddManager<MAXBanner>("MAXBanner", network);
+  AddManager<MAXInterstitial>("MAXInterstitial", network);
+  AddManager<MAXRewardVideo>("MAXRewardVideo", network);
+  network.GetGameObject().GetComponent<MAXMediation>()->SetRefs();
+  return ads;
+}
+
 void BuildManagers() {
   engine::GameObject* rootObject = engine::GameObject::Create("Managers");
   engine::Transform& root = rootObject->GetTransform();
@@ -45,6 +64,7 @@ void BuildManagers() {
   // The store counts levels from 1: report them as the player sees them.
   analytics->IsCurrentLevelZeroBased = false;
   managers->Analytics = analytics;
+  managers->Ads = BuildAds(root);
   managers->RemoteSettings = AddManager<RemoteSettingsManager>("RemoteSettingsManager", root);
   managers->GameManager = AddManager<GameManager>("GameManager", root);
   AddManager<MenuManagerV1::MenuManager>("MenuManager", root);

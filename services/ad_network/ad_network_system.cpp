@@ -6,14 +6,16 @@
 
 namespace services {
 
-AdNetworkSystem& AdNetworkSystem::Attach(engine::World& i_World, AdNetwork& i_Network) {
+AdNetworkSystem& AdNetworkSystem::Attach(engine::World& i_World) {
   if (AdNetworkSystem* system = i_World.GetSystem<AdNetworkSystem>()) return *system;
-  return i_World.AddSystem<AdNetworkSystem>(i_Network);
+  return i_World.AddSystem<AdNetworkSystem>();
 }
 
 void AdNetworkSystem::AfterUpdate(engine::World& i_World) {
-  m_Network.AdvanceTo(i_World.GetTime().UnscaledTime);
-  const AdNetwork::StateView state = m_Network.State();
+  AdNetwork* network = AdNetwork::Current();
+  if (!network) return;
+  network->AdvanceTo(i_World.GetTime().UnscaledTime);
+  const AdNetwork::StateView state = network->State();
   AdScreens* screens = AdScreens::Find();
   const bool needed = !state.Presentations.empty() || (state.Banner && state.Banner->Visible) || state.DebuggerVisible;
   if (!screens && !needed) return;
@@ -22,7 +24,7 @@ void AdNetworkSystem::AfterUpdate(engine::World& i_World) {
     engine::GameObject::DontDestroyOnLoad(object);
     screens = object->AddComponent<AdScreens>();
   }
-  screens->Sync(m_Network, state);
+  screens->Sync(*network, state);
 }
 
 }  // namespace services

@@ -155,9 +155,9 @@ void AdScreens::BuildInterstitial(RectTransform& i_Root) {
   cardLook->HasShadow = true;
   Paint(card, cardLook, Palette::White);
   Label(Rect("Badge", card, {0.0f, 1.0f}, {0.0f, 1.0f}, {70.0f, -50.0f}, {90.0f, 50.0f}), "Ad", 34.0f, Palette::Ink);
-  Label(Rect("Title", card, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -170.0f}, {-80.0f, 150.0f}), k_PromotedGame, 110.0f,
+  Label(Rect("Title", card, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -220.0f}, {-100.0f, 150.0f}), k_PromotedGame, 110.0f,
         Palette::White);
-  Label(Rect("Tagline", card, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -280.0f}, {-120.0f, 70.0f}),
+  Label(Rect("Tagline", card, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -330.0f}, {-120.0f, 70.0f}),
         "Race. Slice. Win.", 56.0f, Palette::Ink);
   Paint(Rect("Track", card, {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, -180.0f}, {-120.0f, 90.0f}),
         Sprite::RoundedRect(45.0f), Palette::Ground);
@@ -171,11 +171,12 @@ void AdScreens::BuildInterstitial(RectTransform& i_Root) {
     if (m_Network && m_ShownImpression) m_Network->ClickAd(m_ShownImpression);
   });
 
-  m_InterstitialClose = RoundButton("Close", card, {1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -10.0f}, 110.0f,
+  m_InterstitialClose = RoundButton("Close", card, {1.0f, 1.0f}, {1.0f, 1.0f}, {-80.0f, -80.0f}, 100.0f,
                                     Palette::Ink, "X");
   m_InterstitialClose->OnClick.Add([this] { Close(); });
-  m_InterstitialCountdown = Label(Rect("Countdown", card, {1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -10.0f}, {110.0f, 110.0f}),
-                                  "", 54.0f, Palette::Ink);
+  RectTransform* countdown = Rect("Countdown", card, {1.0f, 1.0f}, {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f});
+  Paint(countdown, Sprite::Ring(8.0f), vec4(Palette::Ink.r, Palette::Ink.g, Palette::Ink.b, 0.5f));
+  m_InterstitialCountdown = Label(Fill("Seconds", countdown), "", 50.0f, Palette::Ink);
   m_InterstitialRoot->SetActive(false);
 }
 
@@ -229,8 +230,8 @@ void AdScreens::BuildBanner(RectTransform& i_Root) {
   m_BannerRoot = &strip->GetGameObject();
   m_BannerBackground = Paint(strip, Sprite::RoundedRect(0.0f), Palette::White, true);
   Blade("Icon", strip, {-300.0f, 0.0f}, 88.0f);
-  Label(Rect("Text", strip, {0.0f, 0.0f}, {1.0f, 1.0f}, {40.0f, 0.0f}, {-220.0f, -20.0f}),
-        std::string(k_PromotedGame) + "  -  play free!", 44.0f, Palette::Ink);
+  Label(Rect("Text", strip, {0.0f, 0.0f}, {1.0f, 1.0f}, {30.0f, 0.0f}, {-180.0f, -20.0f}),
+        std::string(k_PromotedGame) + ": play free", 38.0f, Palette::Ink);
   Label(Rect("Badge", strip, {1.0f, 1.0f}, {1.0f, 1.0f}, {-30.0f, -22.0f}, {50.0f, 36.0f}), "Ad", 26.0f, Palette::Ink);
   m_BannerRoot->SetActive(false);
 }
@@ -272,7 +273,7 @@ void AdScreens::SyncFullScreen(AdNetwork& i_Network, const AdNetwork::StateView&
   if (shown->Format == eAdFormat::Interstitial) {
     const float wait = settings.InterstitialCloseDelaySeconds - elapsed;
     m_InterstitialClose->GetGameObject().SetActive(wait <= 0.0f && !m_Closing);
-    m_InterstitialCountdown->GetGameObject().SetActive(wait > 0.0f);
+    m_InterstitialCountdown->GetTransform().Parent()->GetGameObject().SetActive(wait > 0.0f);
     if (wait > 0.0f) m_InterstitialCountdown->SetText(fmt::format("{}", static_cast<int>(std::ceil(wait))));
     m_InterstitialBlade->SetLocalEulerAngles({0.0f, 0.0f, -elapsed * 120.0f});
     return;

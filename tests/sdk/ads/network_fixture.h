@@ -38,7 +38,7 @@ class NetworkTest : public ZandorSDKSlim::testing::SdkTest {
     services::AdNetwork::Install(nullptr);
     Network = std::make_unique<services::AdNetwork>(i_Settings, i_Seed);
     services::AdNetwork::Install(Network.get());
-    services::AdNetworkSystem::Attach(**World, *Network);
+    services::AdNetworkSystem::Attach(**World);
     engine::GameObject::Create("Storage")->AddComponent<StorageManager>();
     engine::GameObject* object = engine::GameObject::Create("Ads");
     object->SetActive(false);
