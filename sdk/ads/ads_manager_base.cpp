@@ -18,6 +18,17 @@ namespace {
 FirebaseRemoteConfig& Remote() { return RemoteSettingsManager::Instance()->FirebaseRemoteConfig; }
 StorageManager& Storage() { return *StorageManager::Instance(); }
 
+// The MAX adapter among the children of i_Object (inactive ones too); else the first network
+// adapter of another family found there.
+IMediationNetwork* FindNetwork(const engine::GameObject& i_Object) {
+  if (MAXMediation* max = i_Object.GetComponentInChildren<MAXMediation>(true)) return max;
+  std::vector<engine::Component*> components;
+  i_Object.GetComponentsInChildren<engine::Component>(components, true);
+  for (engine::Component* component : components) {
+    if (auto* network = dynamic_cast<IMediationNetwork*>(component)) return network;
+  }
+  return nullptr;
+}
 }  // namespace
 
 // ---- References ----
@@ -49,7 +60,7 @@ void AdsManagerBase::OnAwakeEvent() {
   Singleton::OnAwakeEvent();
   AdsAlwaysAvailableInEditor = AdsAlwaysAvailableInEditor && BuildInfo::IsEditor();
 
-  if (!MediationNetwork()) SetMediationNetwork(GetComponentInChildren<MAXMediation>(true));
+  if (!MediationNetwork()) SetMediationNetwork(FindNetwork(GetGameObject()));
   if (!GetComponent<MainThreadDispatcher>()) GetGameObject().AddComponent<MainThreadDispatcher>();
 
   m_Connections.emplace_back(RemoteSettingsManager::OnFirebaseRemotConfigUpdated,
