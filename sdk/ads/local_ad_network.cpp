@@ -1,5 +1,6 @@
 #include "sdk/ads/local_ad_network.h"
 
+#include "engine/core/log.h"
 #include "services/ad_network/ad_network.h"
 #include "services/ad_network/ad_network_system.h"
 #include "services/ad_network/ad_screens.h"
@@ -16,7 +17,14 @@ std::unique_ptr<services::AdNetwork>& Owned() {
 }  // namespace
 
 void LocalAdNetwork::Start(const std::filesystem::path& i_ContentRoot, uint64_t i_Seed) {
-  auto settings = services::AdNetworkSettings::Load(i_ContentRoot / services::AdNetworkSettings::k_ResourcePath);
+  // A content folder without the file gets the network's defaults; a broken file stops the start.
+  const std::filesystem::path path = i_ContentRoot / services::AdNetworkSettings::k_ResourcePath;
+  services::AdNetworkSettings settings;
+  if (std::filesystem::exists(path)) {
+    settings = services::AdNetworkSettings::Load(path);
+  } else {
+    engine::Log::Info("LocalAdNetwork: no {}, the network keeps its defaults", path.string());
+  }
   Stop();
   Owned() = std::make_unique<services::AdNetwork>(std::move(settings), i_Seed);
   services::AdNetwork::Install(Owned().get());

@@ -16,8 +16,9 @@ namespace ZandorSDKSlim {
 
 class LocalAdNetwork {
  public:
-  // Reads <content>/config/AdNetwork.json and installs a network seeded with i_Seed, replacing
-  // one started before. Throws engine::ContentError for a broken settings file.
+  // Reads <content>/config/AdNetwork.json (defaults when there is none) and installs a network
+  // seeded with i_Seed, replacing one started before. Throws engine::ContentError for a broken
+  // settings file.
   static void Start(const std::filesystem::path& i_ContentRoot, uint64_t i_Seed);
   // Removes the installed network (its worker stops, answers not yet given are dropped).
   static void Stop();
