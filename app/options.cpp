@@ -49,6 +49,9 @@ std::string UsageText() {
          "stderr and exits with status 3 (use --data DIR for another folder).\n"
          "Headless, a level that reaches its time limit prints a line with \"result\":\"timeout\" and the\n"
          "run exits with status 4 once the summary is printed. Bad flags exit with 2, bad content with 1.\n"
+         "The headless summary line also gives \"interstitials\" and \"rewarded\": the stored totals of\n"
+         "interstitials shown and rewarded videos watched to the end (the autopilot closes each ad as a\n"
+         "player would); interstitials show only when the remote configuration switches them on.\n"
          "\n"
          "Without a display: sawarena --headless, or\n"
          "  SDL_VIDEODRIVER=offscreen sawarena --screenshot shot.png --frames 60\n";

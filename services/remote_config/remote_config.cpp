@@ -181,7 +181,17 @@ RemoteConfig& RemoteConfig::DefaultInstance() {
 }
 
 void RemoteConfig::SetSource(std::string i_Source) { m_Source = std::move(i_Source); }
-void RemoteConfig::SetUserDataFolder(std::filesystem::path i_Folder) { m_UserDataFolder = std::move(i_Folder); }
+void RemoteConfig::SetUserDataFolder(std::filesystem::path i_Folder) {
+  // Another data folder is another player's install: the last fetch (and its cache age) was not
+  // made for it.
+  if (i_Folder != m_UserDataFolder) {
+    m_LastSuccessfulFetch.reset();
+    m_Fetched.clear();
+    m_Active.clear();
+    m_HasUnactivatedFetch = false;
+  }
+  m_UserDataFolder = std::move(i_Folder);
+}
 
 std::string RemoteConfig::ResolvedSource() const {
   if (!m_Source.empty()) return m_Source;

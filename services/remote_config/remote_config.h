@@ -73,7 +73,8 @@ class RemoteConfig {
   // A file path, a file:// URL or an http(s):// URL; empty: the default source.
   void SetSource(std::string i_Source);
   const std::string& Source() const { return m_Source; }
-  // Where the default source "remote_config.json" is looked for.
+  // Where the default source "remote_config.json" is looked for. Another folder forgets the
+  // values fetched for the one before.
   void SetUserDataFolder(std::filesystem::path i_Folder);
   // Longest wait for the source in seconds (connection and transfer together).
   void SetFetchTimeout(float i_Seconds) { m_FetchTimeoutSeconds = i_Seconds; }
