@@ -12,6 +12,7 @@
 #include "sdk/ads/ads_screens_dummy.h"
 #include "sdk/ads/banner_size.h"
 #include "sdk/ads/cross_promo_vid.h"
+#include "sdk/ads/video_ad_player.h"
 #include "sdk/ads/video_texture_image.h"
 #include "sdk/core/game_config.h"
 
@@ -32,9 +33,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -182,7 +185,15 @@ TEST_P(AdsPictureTest, AdScreensLookFinished) {
   ASSERT_NE(dummy, nullptr);
   AdsManagerBase::InterstitialEventsGlobal.OnOpened();
   ASSERT_TRUE(dummy->InterstitialScreen->ActiveSelf());
-  Frames(4);
+  auto* videoAd = dummy->InterstitialScreen->GetComponentInChildren<VideoAdPlayer>(true);
+  ASSERT_NE(videoAd, nullptr);
+  // The clip's text is read on a worker: wait for its answer (bounded), then for a few frames.
+  for (int i = 0; i < 200 && !videoAd->IsRequestDone(); ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(videoAd->HasError()) << videoAd->Error();
+  Frames(3);
   const engine::PixelImage interstitial = Shoot("3_placeholder_interstitial");
   const glm::vec3 top = ColorAt(interstitial, {40.f, screen.y - 60.f});
   EXPECT_LT(top.r + top.g + top.b, 1.2f) << "the dark placeholder covers the game";
