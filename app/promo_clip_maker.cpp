@@ -18,6 +18,7 @@
 #include "game/scene/main_scene.h"
 
 #include <charconv>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,7 +139,7 @@ int main(int i_Argc, char** i_Argv) {
   if (options.Out.empty()) return Usage("--out is required");
 
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "sawarena_promo_clip";
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("sawarena_promo_clip_" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   try {
     GameSetupOptions setupOptions;

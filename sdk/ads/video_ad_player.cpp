@@ -7,6 +7,8 @@
 #include "engine/platform/web_request.h"
 #include "engine/video/video_player.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace ZandorSDKSlim {
@@ -58,10 +60,12 @@ void VideoAdPlayer::OnResponse(const engine::WebResponse& i_Response) {
   // Written beside, then moved over: a player never sees half a file.
   const std::filesystem::path partial = folder / (std::string(k_AdName) + ".part");
   {
+    errno = 0;
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    out.flush();
     if (!out) {
-      Fail(partial.string() + ": cannot be written");
+      Fail(partial.string() + ": cannot be written (" + std::strerror(errno) + ")");
       return;
     }
   }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -55,7 +56,7 @@ TEST_F(WebRequestTest, HttpBodiesAndStatusesReachTheMainThread) {
 }
 
 TEST_F(WebRequestTest, FilesReadByAddressOrPathAndOtherSchemesAreRefused) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "sa_web_request.txt";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("sa_web_request_" + std::to_string(::getpid()) + ".txt");
   std::ofstream(path, std::ios::trunc) << "body";
   for (const std::string& url : {"file://" + path.string(), path.string()}) {
     const auto answer = Answer(url);

@@ -51,7 +51,7 @@ TEST(VideoDecoder, ShippedClipDecodesFramesThatChangeOverTime) {
 }
 
 TEST(VideoDecoder, FilesThatAreNotVideosAreRefusedByName) {
-  const std::filesystem::path missing = std::filesystem::temp_directory_path() / "sa_no_such_clip.mp4";
+  const std::filesystem::path missing = video_test::TempPath("no_such_clip.mp4");
   const std::filesystem::path text = video_test::WriteFile("text.mp4", "this is not a video at all");
   const std::filesystem::path broken = video_test::WriteFile("broken.mp4", video_test::BrokenMp4Bytes());
   for (const auto& path : {missing, text, broken}) {
@@ -68,7 +68,7 @@ TEST(VideoDecoder, FilesThatAreNotVideosAreRefusedByName) {
 }
 
 TEST(VideoEncoder, WrittenClipReadsBackWithItsColoursAndTiming) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "sa_encoder_roundtrip.mp4";
+  const std::filesystem::path path = video_test::TempPath("encoder_roundtrip.mp4");
   engine::VideoEncoder encoder;
   engine::VideoEncoderSettings settings;
   settings.Width = 64;
@@ -114,7 +114,7 @@ TEST(VideoEncoder, RefusesOddSizes) {
   engine::VideoEncoderSettings settings;
   settings.Width = 63;
   settings.Height = 96;
-  EXPECT_FALSE(encoder.Open(std::filesystem::temp_directory_path() / "sa_odd.mp4", settings));
+  EXPECT_FALSE(encoder.Open(video_test::TempPath("odd.mp4"), settings));
   EXPECT_NE(encoder.Error().find("63x96"), std::string::npos);
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace video_test {
 
 inline std::filesystem::path ContentFolder() {
@@ -14,8 +16,13 @@ inline std::filesystem::path ContentFolder() {
 
 inline std::filesystem::path ShippedClip() { return ContentFolder() / "ads" / "promo_arena.mp4"; }
 
+// Per process: several test runs may share the machine.
+inline std::filesystem::path TempPath(const std::string& i_Name) {
+  return std::filesystem::temp_directory_path() / ("sa_video_test_" + std::to_string(::getpid()) + "_" + i_Name);
+}
+
 inline std::filesystem::path WriteFile(const std::string& i_Name, const std::string& i_Bytes) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("sa_video_test_" + i_Name);
+  const std::filesystem::path path = TempPath(i_Name);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << i_Bytes;
   return path;
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(CountdownTest, ASecondShowStartsOverWithItsOwnActions) {
 // ---- Content ------------------------------------------------------------------------------------
 
 std::filesystem::path WriteConfig(const std::string& i_Json) {
-  const std::filesystem::path content = std::filesystem::temp_directory_path() / "sa_ads_screens_content";
+  const std::filesystem::path content = std::filesystem::temp_directory_path() / ("sa_ads_screens_content_" + std::to_string(::getpid()));
   std::filesystem::create_directories(content / "ads");
   std::ofstream(content / "ads" / "promo.mp4") << "clip";
   const std::filesystem::path path = content / "ads" / "AdsScreens.json";

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <unistd.h>
 #include <iterator>
 
 namespace {
