@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <unistd.h>
 #include <iterator>
 
 namespace {
