@@ -246,6 +246,10 @@ void AdScreens::BuildDebugger(RectTransform& i_Root) {
   text->SetBestFit(false);
   text->SetBold(false);
   m_DebuggerText = text;
+  m_DebuggerClose = panel->GetGameObject().AddComponent<Button>();
+  m_DebuggerClose->OnClick.Add([this] {
+    if (m_Network) m_Network->HideMediationDebugger();
+  });
   m_DebuggerRoot->SetActive(false);
 }
 

@@ -37,6 +37,8 @@ class AdScreens : public engine::Component {
   engine::Button* CloseButton() const;
   bool IsBannerShown() const;
   bool IsDebuggerShown() const;
+  // The debugger panel itself: a tap on it puts it away.
+  engine::Button* DebuggerCloseButton() const { return m_DebuggerClose.Get(); }
   // The text of the rewarded video's timer ("Reward in 3 s", then "Reward granted").
   std::string RewardTimerText() const;
 
@@ -77,6 +79,7 @@ class AdScreens : public engine::Component {
 
   engine::Ref<engine::GameObject> m_DebuggerRoot;
   engine::Ref<engine::Text> m_DebuggerText;
+  engine::Ref<engine::Button> m_DebuggerClose;
 };
 
 }  // namespace services

@@ -1,0 +1,179 @@
+// Offscreen pictures of the ad network's own screens over the real "Main" scene: a rewarded video
+// playing and finished, an interstitial card with its close button, and the mediation debugger
+// (a small phone window: the software renderer is slow).
+// The PNGs go to SA_PICTURE_DIR when set (for a look by eye), else to the test's temporary folder.
+#include "game/scene/game_setup.h"
+#include "game/scene/main_scene.h"
+
+#include "sdk/ads/ads_manager.h"
+#include "sdk/ads/local_ad_network.h"
+#include "sdk/core/remote_settings_manager.h"
+#include "services/ad_network/ad_screens.h"
+
+#include "engine/audio/audio_service.h"
+#include "engine/core/random.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace ZandorSDKSlim;
+
+std::filesystem::path PictureDir() {
+  const char* dir = std::getenv("SA_PICTURE_DIR");
+  std::filesystem::path path =
+      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "ad_network_screens";
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+std::filesystem::path ContentFolder() {
+  const char* content = std::getenv("SA_TEST_CONTENT");
+  return content ? std::filesystem::path(content) : std::filesystem::path("content");
+}
+
+glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {
+  const uint8_t* p = i_Image.At(static_cast<int>(i_At.x), i_Image.Height - 1 - static_cast<int>(i_At.y));
+  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+}
+
+float Difference(const engine::PixelImage& i_A, const engine::PixelImage& i_B, const engine::UiRect& i_Rect) {
+  float sum = 0.f;
+  int count = 0;
+  for (float y = i_Rect.Min.y + 4.f; y < i_Rect.Max.y - 4.f; y += 8.f)
+    for (float x = i_Rect.Min.x + 4.f; x < i_Rect.Max.x - 4.f; x += 8.f) {
+      const glm::vec3 d = glm::abs(ColorAt(i_A, {x, y}) - ColorAt(i_B, {x, y}));
+      sum += d.r + d.g + d.b;
+      ++count;
+    }
+  return count ? sum / static_cast<float>(count) : 0.f;
+}
+
+class AdNetworkPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"ads", 540, 960, false, false, 4});
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no GL context: " << e.what();
+    }
+    m_Data = std::filesystem::temp_directory_path() / ("sa_ad_network_pictures_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_Data);
+    GameSetupOptions options;
+    options.ContentRoot = ContentFolder();
+    options.DataFolder = m_Data;
+    m_Setup = std::make_unique<GameSetup>(options);
+    m_World = std::make_unique<engine::World>(engine::WorldOptions{false, 1.0f / 60.0f});
+    engine::Random::InitState(7);
+    GameSetup::AddSystems(*m_World);
+    m_World->AddSystem<engine::RenderSystem>(engine::gl::MakeGlRenderBackend());
+    RegisterMainScene(*m_World);
+    m_World->Scenes().LoadScene(k_MainSceneName);
+    Frames(3);
+  }
+  void TearDown() override {
+    m_World.reset();
+    m_Setup.reset();
+    m_Window.reset();
+    engine::Screen::Reset();
+    std::filesystem::remove_all(m_Data);
+  }
+  engine::PixelImage Frames(int i_Count) {
+    for (int i = 0; i < i_Count; ++i) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight());
+      glClearColor(0.f, 0.f, 0.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      m_World->RunFrame(0.1f);
+    }
+    return engine::ReadFramebuffer(m_Window->DrawableWidth(), m_Window->DrawableHeight());
+  }
+  bool FramesUntil(const std::function<bool()>& i_Done, int i_Limit = 100) {
+    for (int i = 0; i < i_Limit && !i_Done(); ++i) Frames(1);
+    return i_Done();
+  }
+  engine::PixelImage Shoot(const std::string& i_Name, int i_Frames = 1) {
+    engine::PixelImage image = Frames(i_Frames);
+    EXPECT_TRUE(engine::WritePng((PictureDir() / (i_Name + ".png")).string(), image));
+    return image;
+  }
+  static services::AdScreens& Screens() { return *services::AdScreens::Find(); }
+  static engine::UiRect Rect(const engine::Component& i_Component) {
+    return static_cast<const engine::RectTransform&>(i_Component.GetTransform()).WorldRect();
+  }
+
+  std::unique_ptr<engine::Window> m_Window;
+  std::filesystem::path m_Data;
+  std::unique_ptr<GameSetup> m_Setup;
+  std::unique_ptr<engine::World> m_World;
+};
+
+TEST_F(AdNetworkPictureTest, TheNetworksScreensCoverTheGameAndPlayTheirAds) {
+  AdsManager* ads = AdsManager::Instance();
+  ASSERT_TRUE(FramesUntil([&] { return ads->IsInit && ads->IsRewardVideoLoaded(); }));
+  engine::AudioService& audio = engine::AudioService::Instance();
+  const bool musicMuted = audio.IsMuted(engine::eAudioChannel::Music);
+
+  int rewarded = 0;
+  ads->ShowRewardVideo([&] { ++rewarded; }, {}, "Debug");
+  ASSERT_TRUE(FramesUntil([] { return services::AdScreens::Find() && Screens().IsRewardedVideoShown(); }, 10));
+  const engine::PixelImage playing = Shoot("1_rewarded_playing", 10);
+  EXPECT_EQ(Screens().RewardTimerText().rfind("Reward in ", 0), 0u) << Screens().RewardTimerText();
+  const glm::vec3 top = ColorAt(playing, {270.f, 950.f});
+  EXPECT_LT(top.r + top.g + top.b, 0.3f) << "the video's black frame covers the game";
+  const glm::vec3 sky = ColorAt(playing, {270.f, 650.f});
+  EXPECT_GT(sky.b, sky.r) << "the video's sky";
+  EXPECT_TRUE(audio.IsMuted(engine::eAudioChannel::GameEffects));
+  const engine::PixelImage later = Frames(3);
+  EXPECT_GT(Difference(playing, later, {{0.f, 250.f}, {540.f, 700.f}}), 0.01f) << "the picture moves";
+
+  ASSERT_TRUE(FramesUntil([] { return Screens().IsVideoComplete(); }));
+  Shoot("2_rewarded_done");
+  EXPECT_EQ(Screens().RewardTimerText(), "Reward granted");
+  ASSERT_NE(Screens().CloseButton(), nullptr);
+  Screens().CloseButton()->OnClick.Raise();
+  ASSERT_TRUE(FramesUntil([&] { return rewarded == 1 && !ads->IsRewardVideoOnScreen(); }, 20));
+  EXPECT_FALSE(Screens().IsFullScreenAdShown());
+  EXPECT_EQ(audio.IsMuted(engine::eAudioChannel::Music), musicMuted) << "the player's sound comes back as it was";
+
+  RemoteSettingsManager::Instance()->FirebaseRemoteConfig.IsInterstitialEnabled.SetValue(true);
+  ads->LoadInterstitial();
+  ASSERT_TRUE(FramesUntil([&] { return ads->IsInterstitialLoaded(); }));
+  ads->ShowInterstitial({}, "None");
+  ASSERT_TRUE(FramesUntil([] { return Screens().IsFullScreenAdShown(); }, 40));  // after the countdown
+  EXPECT_EQ(Screens().CloseButton(), nullptr) << "the close button waits";
+  ASSERT_TRUE(FramesUntil([] { return Screens().CloseButton() != nullptr; }, 40));
+  const engine::PixelImage card = Shoot("3_interstitial");
+  const glm::vec3 cardTop = ColorAt(card, {270.f, 750.f});
+  EXPECT_GT(cardTop.b, 0.7f) << "the card's blue sky";
+  const glm::vec3 shade = ColorAt(card, {10.f, 480.f});
+  EXPECT_LT(shade.r + shade.g + shade.b, 0.6f) << "the game darkened around the card";
+  const glm::vec3 close = ColorAt(card, Rect(*Screens().CloseButton()).Center() + glm::vec2(0.f, -15.f));
+  EXPECT_LT(close.r + close.g + close.b, 1.0f) << "the dark close button";
+  Screens().CloseButton()->OnClick.Raise();
+  ASSERT_TRUE(FramesUntil([] { return !Screens().IsFullScreenAdShown(); }, 10));
+
+  ads->ShowMediationDebugPanel();
+  Shoot("4_mediation_debugger", 2);
+  EXPECT_TRUE(Screens().IsDebuggerShown());
+  Screens().DebuggerCloseButton()->OnClick.Raise();  // a tap on the panel puts it away
+  Frames(2);
+  EXPECT_FALSE(Screens().IsDebuggerShown());
+}
+
+}  // namespace
