@@ -1,9 +1,12 @@
 #include "tests/sdk/ads/network_fixture.h"
 
 #include "engine/audio/audio_service.h"
+#include "engine/platform/device.h"
+#include "sdk/core/game_config.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,50 @@ TEST_F(NetworkTest, TheBannerIsCreatedOnceUntilDestroyedAndReportedUnderTheDefau
   Ads->ShowBanner({}, "menu");
   World->Frames(1);
   EXPECT_EQ(Network->State().Banner->Placement, "menu");
+}
+
+TEST_F(NetworkTest, DummyAdsOpenAtOnceAndThePlaceholderButtonsFinishThem) {
+  Remote().IsInterstitialEnabled.SetValue(true);
+  Start();
+  const bool development = engine::Application::IsDevelopmentBuild();
+  engine::Application::SetDevelopmentBuild(true);
+  GameConfig::Instance()->AdsMediation.SetForceUseDummyAdsOnDevice(true);
+  struct Case {
+    const char* Name;
+    std::function<void(IRewardVideo&)> Button;
+    std::vector<std::string> Expected;
+    int Watched;
+  };
+  const std::vector<Case> cases = {
+      {"close button", [](IRewardVideo& v) { v.SimulateShownSuccessAndClose(); },
+       {"Open:TestPlacement", "Success:TestPlacement", "Close(true):TestPlacement"}, 1},
+      {"fail button", [](IRewardVideo& v) { v.SimulateFailedRewardVideoLoad(); },
+       {"Open:TestPlacement", "Fail:TestPlacement:100", "Close(false):TestPlacement"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int watched = Storage().TotalVideosWatched();
+    Trace trace;
+    trace.Request(*Ads, "TestPlacement");
+    EXPECT_EQ(trace.Calls, (std::vector<std::string>{"Open:TestPlacement"})) << "only Open until a button is pressed";
+    c.Button(*Mediation->RewardVideo());
+    World->Simulate(0.5f);
+    EXPECT_EQ(trace.Calls, c.Expected);
+    EXPECT_EQ(Storage().TotalVideosWatched(), watched + c.Watched);
+  }
+
+  std::vector<std::string> interstitial;
+  Ads->ShowInterstitial([&](std::string p) { interstitial.push_back("Shown:" + p); }, "None",
+                        [&](std::string p) { interstitial.push_back("Open:" + p); },
+                        [&](std::string p) { interstitial.push_back("Close:" + p); });
+  EXPECT_EQ(interstitial, (std::vector<std::string>{"Open:None"}));
+  Mediation->Interstitial()->SimulateShownSuccessAndClose();
+  EXPECT_EQ(interstitial, (std::vector<std::string>{"Open:None", "Shown:None", "Close:None"}));
+  EXPECT_EQ(Storage().TotalInterstitialsWatched(), 1);
+  EXPECT_TRUE(!Screens() || !Screens()->IsFullScreenAdShown()) << "the network's own screens stay away";
+
+  GameConfig::Instance()->AdsMediation.SetForceUseDummyAdsOnDevice(false);
+  engine::Application::SetDevelopmentBuild(development);
 }
 
 TEST_F(NetworkTest, TheSameSeedGivesTheSameAnswers) {
