@@ -70,6 +70,7 @@ engine::VideoPlayer* VideoScreen(RectTransform* i_Rect, bool i_Tappable, engine:
   return player;
 }
 
+// A plain light strip with a thin edge: the network draws the banner itself on top of it.
 void BuildBannerStrip(Transform* i_Root) {
   GameObject* canvas = MakeCanvas("BannerCanvas", i_Root, k_BannerOrder);
   RectTransform* panelRect = Fill("AdsBannerBgPanel", &canvas->GetTransform());
@@ -77,10 +78,6 @@ void BuildBannerStrip(Transform* i_Root) {
   RectTransform* strip = Rect("Strip", panelRect, {0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, {0.f, 150.f});
   panel->BannerBgPanelImage = Paint(strip, nullptr, {0.97f, 0.97f, 0.98f, 1.f}, true);
   Paint(Rect("Edge", strip, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 4.f}), nullptr, {0.80f, 0.82f, 0.88f, 1.f});
-  RectTransform* badge = Rect("AdBadge", strip, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {24.f, 0.f}, {84.f, 52.f});
-  Paint(badge, Sprite::RoundedRect(10.f), {0.98f, 0.78f, 0.20f, 1.f});
-  Label(Fill("Text", badge), "AD", 34.f, k_AdInk);
-  Label(Part("Text", strip, {0.15f, 0.f}, {0.95f, 1.f}), "Advertisement", 40.f, k_AdInk);
 }
 
 void BuildCrossPromo(Transform* i_Root, const ZandorSDKSlim::CrossPromoSettings& i_Settings) {
@@ -184,8 +181,9 @@ void BuildTestPanel(Transform* i_Root) {
   GameObject* canvas = MakeCanvas("AdsDebugCanvas", i_Root, k_TestPanelOrder);
   Transform* layer = &canvas->GetTransform();
   auto* debug = canvas->AddComponent<ZandorSDKSlim::AdsDebugButtons>();
-  // The hidden target: an empty corner square at the top right.
-  RectTransform* target = Rect("AdsTestTarget", layer, {1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {0.f, 0.f}, {150.f, 150.f});
+  // The hidden target: the empty top-right corner above the top bar (under a notch or the
+  // status bar), so it takes no tap meant for the interface.
+  RectTransform* target = Rect("AdsTestTarget", layer, {1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {0.f, 0.f}, {160.f, k_SafeTop});
   Image* targetImage = Paint(target, nullptr, Palette::Clear, true);
   auto* targetButton = target->GetGameObject().AddComponent<engine::Button>();
   targetButton->SetTargetGraphic(targetImage);
