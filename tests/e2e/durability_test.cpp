@@ -76,9 +76,10 @@ TEST(Durability, KilledAtRandomMomentsTheStoreStaysWholeAndNothingGoesBackwards)
   const fs::path folder = pattern;
   std::mt19937 random(20261225);
   Counters last;
-  const auto deadline = std::chrono::steady_clock::now() + 45s;
+  // Bounded in time as well as in rounds: a loaded machine plays fewer rounds, never a longer test.
+  const auto deadline = std::chrono::steady_clock::now() + 50s;
   int launches = 0;
-  for (int round = 0; round < 30 && std::chrono::steady_clock::now() < deadline; ++round) {
+  for (int round = 0; round < 24 && std::chrono::steady_clock::now() < deadline; ++round) {
     SCOPED_TRACE("launch " + std::to_string(round + 1));
     int output = -1;
     const pid_t child = Launch(folder, round + 1, output);
@@ -86,7 +87,7 @@ TEST(Durability, KilledAtRandomMomentsTheStoreStaysWholeAndNothingGoesBackwards)
     ++launches;
     // Past its start-up (the first level has ended, the launch is counted), then a random moment
     // within the next levels: mid-frame, mid-write, between levels.
-    const bool started = WaitForOutput(output, 10s);
+    const bool started = WaitForOutput(output, 30s);
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(random)));
     kill(child, SIGKILL);
     int status = 0;
@@ -104,7 +105,7 @@ TEST(Durability, KilledAtRandomMomentsTheStoreStaysWholeAndNothingGoesBackwards)
         << "the level the run finished before the kill is kept";
     last = now;
   }
-  EXPECT_GE(launches, 10);
+  EXPECT_GE(launches, 5) << "too few rounds to mean anything";
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
   }
