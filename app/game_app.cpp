@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/app_identity.h"
+#include "app/startup_report.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/app_runner.h"
@@ -12,10 +13,12 @@
 #include "engine/render/render_system.h"
 #include "game/headless/autopilot.h"
 #include "game/headless/headless_runner.h"
+#include "game/scene/boot_scene.h"
 #include "game/scene/game_setup.h"
 #include "game/scene/main_scene.h"
 #include "sdk/core/game_config.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,9 +58,13 @@ int RunGameHeadless(const AppOptions& i_Options) {
 }
 
 int RunGameWindowed(const AppOptions& i_Options) {
+  const auto started = std::chrono::steady_clock::now();
   const bool picture = !i_Options.ScreenshotPath.empty();
-  // A picture needs no display: render offscreen unless a driver was chosen.
-  if (picture && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // A player's launch boots through the splash and the loading screen; a picture starts on the
+  // level's start screen unless it asks for the boot.
+  const bool boot = !picture || i_Options.Boot;
+  // A picture or a timing needs no display: render offscreen unless a driver was chosen.
+  if ((picture || i_Options.StartupReport) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!engine::Window::DisplayAvailable()) {
     std::fprintf(stderr,
                  "sawarena: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
@@ -65,7 +72,11 @@ int RunGameWindowed(const AppOptions& i_Options) {
                  "  Render offscreen:       SDL_VIDEODRIVER=offscreen sawarena --screenshot shot.png --frames 120\n");
     return 1;
   }
-  GameSetup setup(SetupOptions(i_Options, false));
+  GameSetupOptions setupOptions = SetupOptions(i_Options, false);
+  // The sounds are made while the window opens and the splash shows; the device opens with the
+  // first step of "Main".
+  setupOptions.DeferAudio = boot;
+  GameSetup setup(setupOptions);
   engine::WindowOptions windowOptions;
   windowOptions.Title = k_WindowTitle;
   windowOptions.Width = i_Options.Width;
@@ -79,15 +90,27 @@ int RunGameWindowed(const AppOptions& i_Options) {
   world.AddSystem<engine::DebugOverlay>(window);
   // The frame counter shows only in a development build with the debug switches on.
   engine::DebugOverlay::Show(ZandorSDKSlim::GameConfig::Instance()->Debug.ShowFPSCounter());
-  RegisterMainScene(world);
-  world.Scenes().LoadScene(k_MainSceneName);
-  if (i_Options.Autopilot) engine::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+  MainSceneOptions mainOptions;
+  if (boot) {
+    mainOptions.FirstSteps.emplace_back([&setup](engine::Scene&) { setup.StartAudio(); });
+    mainOptions.LoadingScreen = true;
+    RegisterBootScene(world);
+  }
+  RegisterMainScene(world, std::move(mainOptions));
+  world.Scenes().LoadScene(boot ? k_BootSceneName : k_MainSceneName);
+  if (i_Options.Autopilot) {
+    engine::GameObject* pilot = engine::GameObject::Create("Autopilot");
+    pilot->AddComponent<Autopilot>();
+    engine::GameObject::DontDestroyOnLoad(pilot);  // the boot scene gives way to "Main"
+  }
   engine::RunOptions run;
   if (picture) {
     run.ScreenshotPath = i_Options.ScreenshotPath;
     run.Frames = i_Options.Frames;
     run.FixedDeltaTime = 1.0f / 60.0f;
   }
+  StartupReport report(started);
+  if (i_Options.StartupReport) run.AfterFrame = [&](engine::World& i_World) { return report.AfterFrame(i_World, std::cout); };
   return engine::RunWindowed(world, window, run);
 }
 

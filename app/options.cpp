@@ -40,6 +40,12 @@ std::string UsageText() {
          "  --size WxH          window or offscreen picture size in pixels, each side 64..8192\n"
          "                      (default: portrait 9:16 fitted to the desktop; 1080x1920 offscreen)\n"
          "  --autopilot         in a window: let the autopilot play (demos, pictures)\n"
+         "  --boot              with --screenshot: start through the splash and the loading screen, as\n"
+         "                      a window does (pictures otherwise start on the level's start screen)\n"
+         "  --startup-report    boot as a player's launch does (offscreen unless SDL_VIDEODRIVER is set),\n"
+         "                      print one JSON line on stdout and exit once the start screen takes taps:\n"
+         "                      {\"first_frame_clock_ns\", \"interactive_clock_ns\"} (steady clock) and\n"
+         "                      {\"first_frame_ms\", \"interactive_ms\"} (since main started)\n"
          "  --remote-config SOURCE\n"
          "                      fetch remote values from SOURCE (a file path, file:// or http(s):// URL)\n"
          "                      instead of GameSettings' RemoteSettings.Source (development)\n"
@@ -96,6 +102,10 @@ ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
       o.Help = true;
     } else if (arg == "--autopilot") {
       o.Autopilot = true;
+    } else if (arg == "--boot") {
+      o.Boot = true;
+    } else if (arg == "--startup-report") {
+      o.StartupReport = true;
     } else if (arg == "--levels") {
       if (!ParseNumber(value, o.Levels) || o.Levels < 1)
         return fail(fmt::format("--levels expects a whole number of at least 1, got '{}'", value));
@@ -135,6 +145,9 @@ ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
   if (o.FramesGiven && o.ScreenshotPath.empty()) return fail("--frames only goes with --screenshot PATH");
   if (o.Headless && !o.ScreenshotPath.empty())
     return fail("--screenshot draws a picture, so it cannot be combined with --headless");
+  if (o.Boot && o.ScreenshotPath.empty()) return fail("--boot only goes with --screenshot PATH (a window always boots)");
+  if (o.StartupReport && (o.Headless || !o.ScreenshotPath.empty()))
+    return fail("--startup-report times a window's launch, so it goes without --headless and --screenshot");
   return result;
 }
 

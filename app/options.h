@@ -23,6 +23,10 @@ struct AppOptions {
   int Width = 0;
   int Height = 0;
   bool Autopilot = false;     // in a window: the autopilot plays, as headless runs do
+  bool Boot = false;          // with --screenshot: start through the splash and loading screen
+  // Boots as a player's launch does, prints one JSON line of start-up times, exits once the start
+  // screen takes taps.
+  bool StartupReport = false;
   bool Help = false;
 };
 

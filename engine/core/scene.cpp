@@ -121,7 +121,11 @@ void SceneManager::AdvanceAsyncLoads() {
     if (load.NextStep < steps.size()) {
       Scene* previous = m_Active;
       m_Active = load.Target;
+      load.Target->m_IsBuilding = true;
+      detail::BumpStructureVersion();
       steps[load.NextStep++](*load.Target);
+      load.Target->m_IsBuilding = false;
+      detail::BumpStructureVersion();
       m_Active = previous;
       load.Operation->m_Progress = 0.9f * static_cast<float>(load.NextStep) / static_cast<float>(steps.size());
       ++i;

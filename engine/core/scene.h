@@ -21,6 +21,9 @@ class Scene {
   // False while an asynchronous load is still building it.
   bool IsLoaded() const { return m_IsLoaded; }
   bool IsPersistent() const { return m_IsPersistent; }
+  // True while one of its asynchronous build steps runs: the step's lookups see what the scene
+  // holds so far, as a synchronous load's builder does.
+  bool IsBuilding() const { return m_IsBuilding; }
 
  private:
   friend class SceneManager;
@@ -31,6 +34,7 @@ class Scene {
   std::vector<Transform*> m_Roots;
   bool m_IsLoaded = false;
   bool m_IsPersistent = false;  // the scene of objects kept across loads
+  bool m_IsBuilding = false;
 };
 
 enum class eLoadSceneMode { Single, Additive };

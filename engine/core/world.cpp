@@ -78,7 +78,8 @@ void World::RegisterObject(GameObject& i_Object) {
 }
 
 bool World::IsLookupVisible(const GameObject& i_Object, bool i_IncludeInactive) const {
-  if (!i_Object.GetScene() || !i_Object.GetScene()->IsLoaded()) return false;
+  const Scene* scene = i_Object.GetScene();
+  if (!scene || (!scene->IsLoaded() && !scene->IsBuilding())) return false;
   return i_IncludeInactive || i_Object.ActiveInHierarchy();
 }
 

@@ -37,6 +37,7 @@ int RunWindowed(World& i_World, Window& i_Window, const RunOptions& i_Options) {
     if (last && screenshot) present->RequestScreenshot(i_Options.ScreenshotPath);
     i_World.RunFrame(dt);
     if (last) return screenshot && !present->LastScreenshotOk() ? 1 : 0;
+    if (i_Options.AfterFrame && !i_Options.AfterFrame(i_World)) return 0;
 
     int target = i_World.GetTime().TargetFrameRate;
     if (target > 0 && i_Options.FixedDeltaTime <= 0.0f) {

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/window.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,8 @@ struct RunOptions {
   // > 0: every frame advances exactly this much and frames are not paced (pictures, tests).
   // unit: s.
   float FixedDeltaTime = 0.0f;
+  // Called after every frame (drawn and presented); returning false ends the run.
+  std::function<bool(World&)> AfterFrame;
 };
 
 // Returns the process exit code: 0, or 1 when the screenshot could not be written.

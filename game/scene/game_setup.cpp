@@ -50,8 +50,11 @@ GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
       !m_Options.RemoteConfigSource.empty() ? m_Options.RemoteConfigSource
       : settings                            ? settings->RemoteSettings.Source
                                             : std::string());
-  engine::AudioService::Instance().Init(m_Options.Headless);
-  SoundRecipes::RegisterAll(engine::AudioService::Instance());
+  if (m_Options.DeferAudio) {
+    m_Sounds = std::async(std::launch::async, [] { return SoundRecipes::GameClips(); });
+  } else {
+    StartAudio();
+  }
   ZandorSDKSlim::LocalAdNetwork::Start(m_Options.ContentRoot, m_Options.AdNetworkSeed);
 
   // The shared materials join the configuration now, so the first level already takes its theme.
@@ -60,7 +63,22 @@ GameSetup::GameSetup(const GameSetupOptions& i_Options) : m_Options(i_Options) {
   RegisterLevelTemplates(m_Options.ContentRoot);
 }
 
+void GameSetup::StartAudio() {
+  if (m_AudioStarted) return;
+  m_AudioStarted = true;
+  engine::AudioService& audio = engine::AudioService::Instance();
+  if (m_Sounds.valid()) {
+    for (engine::AudioClip& clip : m_Sounds.get()) audio.RegisterClip(std::move(clip));
+  } else {
+    SoundRecipes::RegisterAll(audio);
+  }
+  // Clips registered before Init join the device it opens.
+  audio.Init(m_Options.Headless);
+}
+
 GameSetup::~GameSetup() {
+  // A worker still synthesising is waited for: it holds nothing of the setup's.
+  if (m_Sounds.valid()) m_Sounds.wait();
   ZandorSDKSlim::LocalAdNetwork::Stop();
   engine::PlayerPrefs::Flush();
   engine::PlayerPrefs::SetStore(nullptr);

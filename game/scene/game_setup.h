@@ -6,10 +6,14 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/key_value_store.h"
 
+#include "engine/audio/audio_clip.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct GameSetupOptions {
   std::filesystem::path ContentRoot = "content";
@@ -19,6 +23,9 @@ struct GameSetupOptions {
   std::string RemoteConfigSource;
   // Seeds the local ad network: one seed gives one run of ad answers.
   uint64_t AdNetworkSeed = 1;
+  // The audio device opens and the sounds join it at StartAudio, not at construction: the
+  // sounds are synthesised on a worker meanwhile, off the path to the first frame.
+  bool DeferAudio = false;
 };
 
 // Owns the player's store for as long as the game runs.
@@ -36,6 +43,10 @@ class GameSetup {
   // Input, physics, tweens, the interface and the ad network; the caller adds the renderer.
   static void AddSystems(engine::World& i_World);
 
+  // Opens the audio device and registers the game's sounds (waiting for the worker that makes
+  // them, when audio was deferred). Once; later calls do nothing.
+  void StartAudio();
+
   const GameSetupOptions& Options() const { return m_Options; }
   engine::IKeyValueStore& Store() { return *m_Store; }
 
@@ -43,4 +54,6 @@ class GameSetup {
   GameSetupOptions m_Options;
   std::unique_ptr<engine::DataFolderLock> m_FolderLock;
   std::unique_ptr<engine::IKeyValueStore> m_Store;
+  std::future<std::vector<engine::AudioClip>> m_Sounds;
+  bool m_AudioStarted = false;
 };

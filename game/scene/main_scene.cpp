@@ -14,6 +14,7 @@
 #include "game/scene/game_sounds.h"
 #include "game/sound/sound_recipes.h"
 #include "game/ui/ads_interface.h"
+#include "game/ui/boot_screens.h"
 #include "game/ui/shell_screens.h"
 #include "game/ui/ui_manager.h"
 #include "sdk/ads/ads_manager.h"
@@ -105,15 +106,18 @@ void BuildSunAndCamera() {
 }
 }  // namespace
 
-void RegisterMainScene(engine::World& i_World) {
-  i_World.Scenes().RegisterScene(k_MainSceneName, [](engine::Scene&) {
-    BuildManagers();
-    BuildSunAndCamera();
+void RegisterMainScene(engine::World& i_World, MainSceneOptions i_Options) {
+  std::vector<engine::SceneManager::BuildStep> steps = std::move(i_Options.FirstSteps);
+  steps.emplace_back([](engine::Scene&) { BuildManagers(); });
+  steps.emplace_back([](engine::Scene&) { BuildSunAndCamera(); });
+  steps.emplace_back([](engine::Scene&) {
     engine::GameObject* ui = BuildInGameInterface(nullptr);
-    BuildShellScreens(nullptr);
     UIManager* interface = ui ? ui->GetComponent<UIManager>() : nullptr;
     auto* rig = engine::World::Current().FindObjectOfType<CameraBehaviour>(true);
     if (rig && interface) rig->PlayerIndicatorsHolder = interface->PlayerIndicatorsHolder;
-    BuildAdsInterface(nullptr);
   });
+  steps.emplace_back([](engine::Scene&) { BuildShellScreens(nullptr); });
+  steps.emplace_back([](engine::Scene&) { BuildAdsInterface(nullptr); });
+  if (i_Options.LoadingScreen) steps.emplace_back([](engine::Scene&) { BuildLoadingScreen(nullptr); });
+  i_World.Scenes().RegisterScene(k_MainSceneName, std::move(steps));
 }

@@ -23,6 +23,9 @@ TEST(OptionsTest, EveryFlagInBothSpellings) {
   ASSERT_TRUE(r.Ok()) << r.Error;
   EXPECT_EQ(r.Options.ScreenshotPath, "shot.png");
   EXPECT_EQ(r.Options.Frames, 12);
+  EXPECT_FALSE(r.Options.Boot);
+  EXPECT_TRUE(Parse({"--screenshot", "shot.png", "--boot"}).Options.Boot);
+  EXPECT_TRUE(Parse({"--startup-report"}).Options.StartupReport);
 
   r = Parse({"--size", "1080x2340"});
   ASSERT_TRUE(r.Ok()) << r.Error;
@@ -75,6 +78,9 @@ TEST(OptionsTest, BadCommandLinesNameTheFlagAndWhatWasExpected) {
       {{"--size", "10x20x30"}, "got '10x20x30'"},
       {{"--remote-config", "ftp://host/rc.json"}, "--remote-config expects a file path or a file://, http:// or https:// URL"},
       {{"--remote-config"}, "--remote-config needs a value"},
+      {{"--boot"}, "--boot only goes with --screenshot PATH"},
+      {{"--startup-report", "--headless"}, "--startup-report times a window's launch"},
+      {{"--startup-report", "--screenshot", "a.png"}, "--startup-report times a window's launch"},
   };
   for (const Case& c : k_Cases) {
     ParseResult r = Parse(c.Args);

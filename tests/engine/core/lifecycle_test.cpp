@@ -255,6 +255,21 @@ TEST(Scenes, AsyncLoadReportsProgressAndWakesOnActivation) {
   EXPECT_THAT(log.Lines, ElementsAre("a.Awake", "a.OnEnable"));
 }
 
+TEST(Scenes, AnAsyncBuildStepSeesWhatItsSceneHoldsSoFar) {
+  CallLog log;
+  TestWorld world;
+  bool seenByLaterStep = false;
+  world->Scenes().RegisterScene("Main", std::vector<SceneManager::BuildStep>{
+                                            [&](Scene&) { GameObject::Create("a")->AddComponent<Recorder>(log, "a"); },
+                                            [&](Scene&) { seenByLaterStep = world->FindObjectOfType<Recorder>() != nullptr; },
+                                        });
+  auto op = world->Scenes().LoadSceneAsync("Main");
+  op->AllowSceneActivation = false;
+  world.Frames(3);
+  EXPECT_TRUE(seenByLaterStep) << "as a synchronous builder does";
+  EXPECT_EQ(world->FindObjectOfType<Recorder>(), nullptr) << "between steps the loading scene is hidden";
+}
+
 TEST(Templates, InstantiateWakesTreeInExecutionOrder) {
   CallLog log;  // outlives the world, whose teardown still calls hooks
   TestWorld world;
