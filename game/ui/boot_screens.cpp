@@ -74,10 +74,10 @@ engine::GameObject* BuildSplash(engine::Transform* i_Parent) {
   splash->ShowSplashOnEditor = true;
   splash->KeepThroughGameReset = true;
   splash->DontDestroyLoad = true;
-  splash->LogoFadeDelay = 0.3f;
-  splash->LogoFadeDuration = 0.45f;
+  splash->LogoFadeDelay = 0.25f;
+  splash->LogoFadeDuration = 0.35f;
   splash->BackgroundFadeDelay = 0.f;
-  splash->BackgroundFadeDuration = 0.35f;
+  splash->BackgroundFadeDuration = 0.3f;
   root->SetActive(true);
   return root;
 }

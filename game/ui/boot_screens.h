@@ -9,7 +9,7 @@ class Transform;
 }  // namespace engine
 
 // The splash, kept across the scene change and spared by the game loop's resets. Its timings
-// fit the boot: logo from 0.3 s, gone with the backdrop at 1.1 s.
+// fit the boot: the logo fades from 0.25 s, the backdrop is gone at 0.9 s.
 engine::GameObject* BuildSplash(engine::Transform* i_Parent);
 
 // The loading screen under an object carrying its LoadingScene driver; returns that object.

@@ -1,13 +1,19 @@
 // Offscreen pictures of the shell around the fight on a tall and a 16:9 phone: the settings
-// screen, the pause screen and the rate-us popup with three stars lit. The PNGs go to
+// screen, the pause screen, the rate-us popup with three stars lit, the splash and the loading
+// bar at about half. The PNGs go to
 // SA_PICTURE_DIR when set, else to the test's temporary folder; regions are checked by colour.
 #include "game/flow/game_manager.h"
 #include "game/input/input_manager.h"
+#include "game/scene/boot_scene.h"
+#include "game/ui/boot_screens.h"
 #include "game/ui/fight_pause.h"
 #include "game/ui/shell_screens.h"
 #include "game/ui/ui_manager.h"
 
+#include "sdk/core/fake_loading_screen.h"
 #include "sdk/core/game_config.h"
+#include "sdk/core/loading_scene.h"
+#include "sdk/core/splash_screen_manager.h"
 #include "sdk/core/managers.h"
 #include "sdk/core/menu_manager.h"
 #include "sdk/core/singleton.h"
@@ -220,6 +226,54 @@ TEST_P(ShellPictureTest, SettingsPauseAndRateUsLookFinished) {
       EXPECT_LT(std::abs(star.r - star.b), 0.2f) << "grey star " << i;
     }
   }
+}
+
+// The boot: the splash first, then the loading bar at about half over it, as "Main" takes over.
+TEST_P(ShellPictureTest, TheSplashThenTheLoadingBarAtAboutHalf) {
+  engine::World& world = *m_World;
+  RegisterBootScene(world);
+  // A stand-in "Main": a few steps of nothing, then its loading screen.
+  std::vector<engine::SceneManager::BuildStep> steps(6, [](engine::Scene&) {});
+  steps.emplace_back([](engine::Scene&) { BuildLoadingScreen(nullptr); });
+  world.Scenes().RegisterScene("Main", std::move(steps));
+  ZandorSDKSlim::LoadingScene::TotalProgress = 0.f;
+  GameConfig::Instance()->HUD.FakeLaudingScreenTime = 0.4f;  // the shipped boot
+  world.Scenes().LoadScene(k_BootSceneName);
+
+  engine::PixelImage splash = Shoot("4_splash", 3);
+  auto* manager = world.FindObjectOfType<ZandorSDKSlim::SplashScreenManager>();
+  ASSERT_NE(manager, nullptr);
+  {
+    const glm::vec3 backdrop = ColorAt(splash, {40.f, GetParam().y - 40.f});
+    EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 0.4f) << "the dark backdrop";
+    const glm::vec2 logo = Centre(*manager->m_SplashLogo);
+    const glm::vec3 ring = ColorAt(splash, logo + glm::vec2(0.f, 171.f));
+    EXPECT_GT(ring.r, 0.8f) << "the gold ring";
+    EXPECT_LT(ring.b, 0.4f);
+  }
+
+  // Frames until "Main" holds the bar at about half (the splash still over the rest).
+  auto* bar = [&]() -> engine::Image* {
+    for (int frame = 0; frame < 240; ++frame) {
+      Frames(1);
+      const engine::Scene* active = world.Scenes().ActiveScene();
+      auto* screen = world.FindObjectOfType<ZandorSDKSlim::FakeLoadingScreen>();
+      if (active && active->Name() == "Main" && screen && screen->Progress() >= 0.45f) return screen->m_LoadingBar.Get();
+    }
+    return nullptr;
+  }();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_LT(bar->FillAmount(), 0.65f);
+  ASSERT_TRUE(manager == world.FindObjectOfType<ZandorSDKSlim::SplashScreenManager>()) << "the splash lives on in Main";
+  EXPECT_FALSE(manager->IsFinished) << "the bar shows over the splash";
+  engine::PixelImage loading = Shoot("5_loading_half", 1);
+  const engine::UiRect track = static_cast<engine::RectTransform&>(bar->GetTransform()).WorldRect();
+  const float y = track.Center().y;
+  const glm::vec3 filled = ColorAt(loading, {track.Min.x + track.Size().x * 0.2f, y});
+  const glm::vec3 empty = ColorAt(loading, {track.Min.x + track.Size().x * 0.85f, y});
+  EXPECT_GT(filled.r, 0.8f) << "orange where the bar has filled";
+  EXPECT_GT(filled.r, filled.b + 0.4f);
+  EXPECT_LT(empty.r + empty.g + empty.b, 0.6f) << "dark where it has not";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ShellPictureTest, ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(1080, 2340)),

@@ -116,6 +116,7 @@ TEST_F(LoadingSceneTest, AMissingSceneEndsTheLoadWithOneErrorAndHidesTheBar) {
 
 TEST_F(LoadingSceneTest, StartingInMainTheGoalRisesByTheTimedShare) {
   // FakeLaudingScreenTime 5: the goal rises from 0.5 by 0.2 per second.
+  GameConfig::Instance()->HUD.FakeLaudingScreenTime = 5.f;
   RegisterMain(1);
   (*World)->Scenes().LoadScene(LoadingScene::k_MainSceneName);
   World->Simulate(1.f);
