@@ -25,13 +25,14 @@ endfunction()
 # (for example "gl" for tests that need a GL context: ctest -L gl / -LE gl).
 function(sa_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   sa_apply_warnings(${name})
-  # The software GL driver starts a thread per core in every test process; ctest already runs
-  # tests side by side, so two each keeps a picture test from starving the rest.
-  set(env "SA_TEST_CONTENT=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2")
+  # One value only: the test discovery hands properties on as a flat list, so a second
+  # variable here would shift every property after it (the labels among them). The display,
+  # audio and GL thread defaults come from tests/support/test_environment.cpp instead.
+  set(env "SA_TEST_CONTENT=${PROJECT_SOURCE_DIR}/content")
   if(ARG_LABELS)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
   else()

@@ -33,7 +33,7 @@ if [ -n "$threaded" ]; then
   cmake --preset tsan >/dev/null
   # shellcheck disable=SC2086
   cmake --build --preset tsan --target $threaded
-  TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -L threads
+  TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -L threads --no-tests=error
 fi
 step "fuzz: every libFuzzer target for a few seconds"
 # About a minute in all; scripts/fuzz.sh 600 hunts longer.
