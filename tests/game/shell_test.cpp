@@ -6,6 +6,7 @@
 #include "game/play/player_controller.h"
 #include "game/scene/game_setup.h"
 #include "game/scene/main_scene.h"
+#include "game/sound/sound_recipes.h"
 #include "game/ui/fight_pause.h"
 #include "game/ui/settings_panel.h"
 #include "game/ui/shell_screens.h"
@@ -207,6 +208,19 @@ TEST_F(Shell, ASeasonThroughAListedLevelShowsTheRateUsPopupOnce) {
   EXPECT_EQ(store.GetString(ZandorSDKSlim::RateUsPopUp::k_RateUsLevelsBlackListKey, ""), "_2_");
   EXPECT_EQ(store.GetInt(ZandorSDKSlim::RateUsPopUp::k_IsAllowedToShowKey, 1), 1) << "Later keeps the popup";
   std::filesystem::remove_all(content);
+}
+
+TEST_F(Shell, DeferredSoundsAreMadeOffTheStartAndJoinTheAudioWhenItStarts) {
+  GameSetupOptions options = Launch::Options(FreshFolder("deferred"));
+  options.DeferAudio = true;
+  GameSetup setup(options);
+  engine::AudioService& audio = engine::AudioService::Instance();
+  EXPECT_EQ(audio.Backend(), engine::eAudioBackend::None) << "no device before the audio starts";
+  setup.StartAudio();
+  EXPECT_NE(audio.Backend(), engine::eAudioBackend::None);
+  for (const char* clip : {SoundRecipes::k_Music, SoundRecipes::k_Click, SoundRecipes::k_Win})
+    EXPECT_NE(audio.FindClip(clip), nullptr) << clip;
+  setup.StartAudio();  // once only
 }
 
 }  // namespace
