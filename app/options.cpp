@@ -60,7 +60,12 @@ std::string UsageText() {
          "player would); interstitials show only when the remote configuration switches them on.\n"
          "\n"
          "Without a display: sawarena --headless, or\n"
-         "  SDL_VIDEODRIVER=offscreen sawarena --screenshot shot.png --frames 60\n";
+         "  SDL_VIDEODRIVER=offscreen sawarena --screenshot shot.png --frames 60\n"
+         "\n"
+         "Headless summary (the last line), besides levels, won, lost, game_seconds, coins:\n"
+         "  slot_spins          spins of the slot machine (the autopilot spins when a free\n"
+         "                      spin is ready after a won level, and takes its one-more video)\n"
+         "  slot_coins          coins the slot machine's prizes paid\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {

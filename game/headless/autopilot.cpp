@@ -91,6 +91,7 @@ bool Autopilot::ScreenTaps() {
   }
   UIManager* ui = UIManager::IsInstanceNull() ? nullptr : UIManager::Instance();
   if (!ui) return false;
+  if (m_SlotMachine.Act([this](glm::vec2 i_Point) { Tap(i_Point); })) return true;
   if (Visible(ui->LevelCompletedCanvas)) {
     if (Visible(ui->ClaimButtonWinScreen) && FindButton(ui->ClaimButtonWinScreen.Get(), point)) Tap(point);
     return true;  // then the coins fly and the level resets by itself

@@ -2,6 +2,8 @@
 // Plays the game with a virtual finger: taps through the screens and steers the player's rider
 // toward the nearest rival and away from the border and the holes. It only injects pointer
 // events, so the game cannot tell it from a person.
+#include "game/headless/slot_machine_pilot.h"
+
 #include "engine/core/component.h"
 
 #include <glm/vec2.hpp>
@@ -32,4 +34,5 @@ class Autopilot : public engine::Component {
   glm::vec2 m_Landing{0.0f};
   int m_Cooldown = 0;  // frames to wait before the next tap
   double m_LevelStartTime = -1.0;
+  SlotMachinePilot m_SlotMachine;
 };

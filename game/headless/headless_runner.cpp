@@ -10,6 +10,8 @@
 #include "game/scene/main_scene.h"
 #include "sdk/core/storage_manager.h"
 #include "sdk/shop/shop_manager.h"
+#include "sdk/slot_machine/slot_machine_panel.h"
+#include "sdk/slot_machine/slot_prize_window.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,8 @@ double Tenths(double i_Seconds) { return std::round(i_Seconds * 10.0) / 10.0; }
 HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOptions& i_Run, std::ostream& o_Lines) {
   using ZandorSDKSlim::GameManager;
   using ZandorSDKSlim::GameManagerBase;
+  using ZandorSDKSlim::Assets::SlotMachine::SlotMachinePanelBase;
+  using ZandorSDKSlim::Assets::SlotMachine::SlotPrizeWindowCoins;
   GameSetupOptions setupOptions = i_Setup;
   setupOptions.Headless = true;
   setupOptions.AdNetworkSeed = i_Run.Seed;
@@ -73,6 +77,8 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
     awaitingReset = false;
     levelLoaded = engine::Time::ElapsedTime();
   });
+  engine::ScopedConnection spins(SlotMachinePanelBase::OnSpinStarted, [&] { ++summary.SlotSpins; });
+  engine::ScopedConnection slotCoins(SlotPrizeWindowCoins::OnCoinsCredited, [&](int i_Coins) { summary.SlotCoins += i_Coins; });
 
   // Frames until the last result's screen has been dealt with and the next level is loaded.
   while (results < i_Run.Levels || awaitingReset) {
@@ -101,7 +107,9 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
                          {"coins", summary.Coins},
                          {"timeouts", summary.TimedOut},
                          {"interstitials", summary.Interstitials},
-                         {"rewarded", summary.Rewarded}};
+                         {"rewarded", summary.Rewarded},
+                         {"slot_spins", summary.SlotSpins},
+                         {"slot_coins", summary.SlotCoins}};
   o_Lines << last.dump() << '\n' << std::flush;
   return summary;
 }

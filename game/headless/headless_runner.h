@@ -32,6 +32,9 @@ struct HeadlessSummary {
   // The stored totals of interstitials shown and rewarded videos watched to the end.
   int Interstitials = 0;
   int Rewarded = 0;
+  // Spins of the slot machine, and the coins its prizes paid.
+  int SlotSpins = 0;
+  int SlotCoins = 0;
 };
 
 HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOptions& i_Run, std::ostream& o_Lines);

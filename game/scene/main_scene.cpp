@@ -16,6 +16,7 @@
 #include "game/ui/ads_interface.h"
 #include "game/ui/boot_screens.h"
 #include "game/ui/shell_screens.h"
+#include "game/ui/slot_machine_screen.h"
 #include "game/ui/ui_manager.h"
 #include "sdk/ads/ads_manager.h"
 #include "sdk/ads/max_banner.h"
@@ -115,6 +116,7 @@ void RegisterMainScene(engine::World& i_World, MainSceneOptions i_Options) {
     UIManager* interface = ui ? ui->GetComponent<UIManager>() : nullptr;
     auto* rig = engine::World::Current().FindObjectOfType<CameraBehaviour>(true);
     if (rig && interface) rig->PlayerIndicatorsHolder = interface->PlayerIndicatorsHolder;
+    if (interface) BuildSlotMachineScreen(*interface);
   });
   steps.emplace_back([](engine::Scene&) { BuildShellScreens(nullptr); });
   steps.emplace_back([](engine::Scene&) { BuildAdsInterface(nullptr); });

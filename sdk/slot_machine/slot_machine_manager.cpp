@@ -24,7 +24,9 @@ void SlotMachineManager::OnAwakeEvent() {
 }
 
 SlotMachineData& SlotMachineManager::GetData() {
-  // Without an asset the defaults hold; they have no prizes, so Open refuses (and says so).
+  // Asked before the manager woke, the configured asset still comes first. Without one the
+  // defaults hold; they have no prizes, so Open refuses (and says so).
+  if (!Data) Data = SlotMachineData::Configured();
   if (!Data) Data = std::make_shared<SlotMachineData>();
   return *Data;
 }

@@ -178,6 +178,7 @@ void SlotMachinePanelBase::Spin() {
   m_LastWin = nullptr;
   const SlotMachineData& data = Data();
   PlaySlotHaptic(data.SlotMachineItemLeverHaptic);
+  OnSpinStarted.Raise();
   if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SlotMachineSpin();
   for (const auto& line : m_SlotLines)
     if (SlotLine* reel = line.Get()) reel->StartRun();

@@ -11,6 +11,7 @@
 #include "sdk/slot_machine/prize_data.h"
 #include "sdk/slot_machine/slot_machine_manager.h"
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
@@ -47,6 +48,9 @@ class SlotMachinePanelBase : public ISlotMachinePanel {
   // Screen ratios (height ÷ width) between which the machine's scale moves.
   static constexpr float k_AspectRatioLow = 1.7777f;
   static constexpr float k_AspectRatioHigh = 2.165f;
+
+  // Raised as each spin starts (the lever is pulled).
+  static inline engine::Event<> OnSpinStarted;
 
   // The machine body, deactivated and activated on each opening (its show animations replay).
   engine::Ref<engine::GameObject> SlotMachinePanel;

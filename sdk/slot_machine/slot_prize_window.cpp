@@ -99,6 +99,7 @@ void SlotPrizeWindowCoins::GrantPrize(const PrizeData&) {
   m_ShownBalance = m_BalanceBefore;
   // One committed write, before anything is animated.
   Shop::ShopManager::Instance()->EarnMoney(m_Credited);
+  OnCoinsCredited.Raise(m_Credited);
 }
 
 void SlotPrizeWindowCoins::OnEnable() {

@@ -9,6 +9,7 @@
 #include "sdk/shop/item_enums.h"
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scheduler.h"
@@ -86,6 +87,9 @@ class SlotPrizeWindowCoins : public SlotPrizeWindowBase {
     // Downward start speed. unit: m/s.
     RangeValue Velocity{1.f, 3.f};
   };
+
+  // Raised with the coins each opening of the window credited.
+  static inline engine::Event<int> OnCoinsCredited;
 
   // One flying coin sprite, carrying a CoinLerpAnim.
   engine::Template CoinEarnTemplate;

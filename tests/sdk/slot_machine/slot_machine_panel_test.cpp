@@ -256,6 +256,16 @@ TEST_F(SlotMachinePanelTest, NoThanksShowsTheStartScreenAndClosesAfterTheLongest
   EXPECT_FALSE(Shown(Panel));
 }
 
+TEST_F(SlotMachinePanelTest, TheConfiguredAssetHoldsEvenWhenAskedForBeforeTheManagerWakes) {
+  // A scene reads the prize table while it is being built, before its managers wake.
+  engine::GameObject* object = engine::GameObject::Create("SlotMachineManager");
+  object->SetActive(false);
+  auto* manager = object->AddComponent<SM::SlotMachineManager>();
+  EXPECT_FALSE(manager->GetData().Prizes.empty());
+  object->SetActive(true);
+  EXPECT_TRUE(manager->CanOpen());
+}
+
 TEST(SlotMachineScale, TheMachineFitsTheScreensAspect) {
   const glm::vec2 scales{1.f, 0.9f};
   const struct {
