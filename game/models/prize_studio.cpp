@@ -127,6 +127,15 @@ Framing FramingFor(eSlotMachinePrizeType i_Type) {
   return {{0.f, 2.2f, -4.4f}, 18.f, 32.f};
 }
 
+// A picture that never changes is filmed once: its spot goes dark after the first frame drawn.
+class FilmOnce : public engine::Component {
+ public:
+  std::shared_ptr<engine::RenderTexture> Texture;
+  void LateUpdate() override {
+    if (Texture && Texture->RenderedFrames > 0) GetGameObject().SetActive(false);
+  }
+};
+
 }  // namespace
 
 void LiveCamera::OnEnable() {
@@ -198,6 +207,7 @@ engine::SpritePtr Studio::PrizePicture(const PrizeData& i_Prize, float i_Size) {
   }
   const Framing framing = FramingFor(i_Prize.PrizeType);
   AddCamera(spot, texture, framing.Camera, framing.Pitch, framing.FieldOfView);
+  spot.GetGameObject().AddComponent<FilmOnce>()->Texture = texture;
   return sprite;
 }
 
