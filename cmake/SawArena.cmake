@@ -1,7 +1,11 @@
 # Helpers that give every target of ours the same standard, warnings and include root.
 
+# The same warnings under g++ and clang; a flag one compiler lacks goes behind its check.
 function(sa_apply_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  # -Wshadow=local (g++ only): a local shadowing a local or a parameter. Clang has no local-only
+  # form (its -Wshadow also flags members), so it checks the lambda case and g++ keeps the rest.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<CXX_COMPILER_ID:Clang>:-Wshadow-uncaptured-local>
     -Wnon-virtual-dtor -Wno-missing-field-initializers)
   if(SA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

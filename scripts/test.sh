@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the release build with the end-to-end
 # tests, then the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# threaded tests under ThreadSanitizer, then each fuzz target for a few seconds. Any failure stops
+# threaded tests under ThreadSanitizer, then the clang build (its tests too on 4 cores or more),
+# then each fuzz target for a few seconds. Any failure stops
 # the run with a non-zero exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +36,19 @@ if [ -n "$threaded" ]; then
   cmake --build --preset tsan --target $threaded
   TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -L threads --no-tests=error
 fi
+# The clang build proves the code compiles and runs under the second compiler. Its tests run on
+# machines of 4 cores or more; on smaller ones it is only built, to keep CI's time in bounds.
+if [ "$(nproc)" -ge 4 ]; then
+  step "clang: build and test"
+else
+  step "clang: build (tests skipped below 4 cores)"
+fi
+cmake --preset clang >/dev/null
+cmake --build --preset clang
+if [ "$(nproc)" -ge 4 ]; then
+  ctest --preset clang
+fi
+
 step "fuzz: every libFuzzer target for a few seconds"
 # About a minute in all; scripts/fuzz.sh 600 hunts longer.
 scripts/fuzz.sh 7

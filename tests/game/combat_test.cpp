@@ -11,6 +11,7 @@
 #include "game/play/fx_manager.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/core/managers.h"
+#include "sdk/shop/shop_manager.h"
 #include "sdk/ui/haptic_manager.h"
 #include "services/analytics/event_log.h"
 #include "services/analytics/game_analytics.h"
@@ -189,6 +190,25 @@ TEST_F(CombatTest, AKillGrowsAndHealsTheKillerAndStartsSlowMotionForABiggerVicti
 
   Arena.Simulate(0.6f);
   EXPECT_NEAR(p.GetTransform().LocalScale().x, 2.5f, 1e-3f) << "grown over PlayerScaleUpTime";
+}
+
+TEST_F(CombatTest, TheKillThatWinsTheLevelIsPaidWithTheWin) {
+  Arena.AddRider({"Player", false, {0.0f, 0.0f, 0.0f}, 0.0f, 100.0f});
+  Arena.AddRider({"Bot", true, k_InFront, 0.0f, 1.0f});
+  Arena.GamePlay().EarningPerKill = 30;
+  Arena.LoadLevel();
+  int wins = 0;
+  int paidAtTheWin = -1;
+  engine::ScopedConnection won(ZandorSDKSlim::GameManagerBase::OnLevelCompleted, [&] { ++wins; });
+  engine::ScopedConnection credited(ZandorSDKSlim::Shop::ShopManager::OnCoinsEarnedOrSpent,
+                                    [&](int i_Amount) { paidAtTheWin = wins == 1 ? i_Amount : -2; });
+  Arena.ArmSawsOnly();
+  Arena.Steps(10);
+  ASSERT_EQ(wins, 1);
+  EXPECT_EQ(Arena.Game().PlayerKills, 1) << "counted before the death ended the level";
+  EXPECT_EQ(paidAtTheWin, 30);
+  EXPECT_EQ(Arena.Game().LevelReward(), 30);
+  EXPECT_EQ(ZandorSDKSlim::Shop::ShopManager::PlayerMoney(), 30) << "in the store before any screen";
 }
 
 TEST_F(CombatTest, ASmallerVictimGivesNoSlowMotion) {
