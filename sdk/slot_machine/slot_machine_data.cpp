@@ -2,6 +2,7 @@
 
 #include "sdk/core/game_config.h"
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -104,7 +105,8 @@ std::shared_ptr<SlotMachineData> SlotMachineData::Configured() {
 
 void SlotMachineData::Read(engine::ContentReader& i_Reader) {
   i_Reader.Field("SecCooldown", SecCooldown, 0, 100 * 24 * 3600)
-      .Field("AmountAdsWeCanSeeOnCooldown", AmountAdsWeCanSeeOnCooldown, 0, 1000)
+      // Below 0: one-more spins without limit.
+      .Field("AmountAdsWeCanSeeOnCooldown", AmountAdsWeCanSeeOnCooldown, std::numeric_limits<int>::min(), 1000)
       .Field("StopWatchingAdsAfterGift", StopWatchingAdsAfterGift);
   ReadHaptic(i_Reader, "SlotMachineItemLeverHaptic", SlotMachineItemLeverHaptic);
   ReadHaptic(i_Reader, "SlotMachineItemWonHaptic", SlotMachineItemWonHaptic);

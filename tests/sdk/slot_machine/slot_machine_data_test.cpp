@@ -183,6 +183,8 @@ TEST(SlotMachineAsset, BadContentIsRefusedNamingTheField) {
   }
   // Ten prizes fit.
   EXPECT_EQ(ReadJson("{\"Prizes\": " + prizes(10) + "}").Prizes.size(), 10u);
+  // A negative allowance means one-more spins without limit.
+  EXPECT_EQ(ReadJson("{\"Prizes\": " + two + R"(, "AmountAdsWeCanSeeOnCooldown": -1})").AmountAdsWeCanSeeOnCooldown, -1);
   // Without the countdown ring its limits are not read by anything, so 0 stays allowed.
   EXPECT_EQ(ReadJson("{\"Prizes\": " + two + R"(, "OneMore": {"UseTimer": false, "TimeRV": 0}})").OneMore.TimeRV, 0.f);
 }
