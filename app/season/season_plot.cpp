@@ -108,7 +108,9 @@ engine::PixelImage PlotTable(const std::vector<LevelRow>& i_Table, const CurveGo
   const double left = 110, right = k_Width - 40;
   const double step = (right - left) / levels;
   auto x = [&](int i_Level) { return left + step * (i_Level - 0.5); };
-  auto judged = [&](const LevelRow& r) { return r.Attempts >= std::max(1, i_Goals.MinAttempts); };
+  auto judged = [&](const LevelRow& r) {
+    return r.Attempts >= std::max(1, i_Goals.MinAttempts) && (i_Goals.LastLevel <= 0 || r.Level <= i_Goals.LastLevel);
+  };
 
   canvas.Text(left, 18, i_Title, 3.0, k_Ink);
 
@@ -164,7 +166,8 @@ engine::PixelImage PlotTable(const std::vector<LevelRow>& i_Table, const CurveGo
     canvas.Text(cx, seconds.Y(r.P90Seconds) - 24, fmt::format("{:.0f}", r.MedianSeconds), 1.6, k_Ink, 0.5);
   }
   canvas.Text(left, k_Height - 36,
-              fmt::format("level (grey: fewer than {} attempts, not judged); green: goals", i_Goals.MinAttempts), 2.0,
+              fmt::format("level (grey, not judged: fewer than {} attempts, or past the last level, {}); green: goals",
+                          i_Goals.MinAttempts, i_Goals.LastLevel), 2.0,
               k_Ink);
   return canvas.Take();
 }

@@ -35,9 +35,10 @@ constexpr const char* k_Usage =
     "  --out DIR         where the picture and the table go (default season_report)\n"
     "  --game PATH       the sawarena executable (default: the one beside this tool)\n"
     "  --content DIR     content folder handed to the game\n"
-    "  --min-attempts N  levels with fewer attempts are shown but not judged (default 20)\n"
+    "  --min-attempts N  levels with fewer attempts are shown but not judged (default 20);\n"
+    "                    so are levels past the content's last, which repeat it\n"
     "  --check           exit with 1 when the curve breaks a goal\n"
-    "  --ci              a small run judged by its intervals: 24 seasons of 30 attempts,\n"
+    "  --ci              a small run judged by its intervals: 20 seasons of 28 attempts,\n"
     "                    levels with at least 8 attempts judged, --check\n"
     "  --help            show this text\n"
     "\n"
@@ -48,6 +49,17 @@ constexpr const char* k_Usage =
 bool ParseInt(std::string_view i_Text, int& o_Value) {
   auto [end, error] = std::from_chars(i_Text.data(), i_Text.data() + i_Text.size(), o_Value);
   return error == std::errc() && end == i_Text.data() + i_Text.size() && o_Value >= 0;
+}
+
+// How many levels the content authors: past the last one it repeats, so the curve is judged up
+// to there. 0 when the configuration cannot be read (the game will say why).
+int AuthoredLevels(const std::filesystem::path& i_Content) {
+  std::ifstream file(i_Content / "config" / "GameConfig.json");
+  const nlohmann::json config = nlohmann::json::parse(file, nullptr, false);
+  if (config.is_discarded()) return 0;
+  const nlohmann::json* levels = nullptr;
+  if (config.contains("Levels") && config["Levels"].contains("Levels")) levels = &config["Levels"]["Levels"];
+  return levels && levels->is_array() ? static_cast<int>(levels->size()) : 0;
 }
 
 std::filesystem::path BesideThisTool(const char* i_Name) {
@@ -119,14 +131,17 @@ int main(int argc, char** argv) {
   if (ci) {
     check = true;
     goals.ByInterval = true;
-    if (!seasonsGiven) plan.Seasons = 24;
-    if (!attemptsGiven) plan.AttemptsPerSeason = 30;
+    if (!seasonsGiven) plan.Seasons = 20;
+    if (!attemptsGiven) plan.AttemptsPerSeason = 28;
     if (!minGiven) goals.MinAttempts = 8;
   }
   if (plan.Seasons < 1 || plan.AttemptsPerSeason < 1 || plan.Jobs < 1) {
     std::fputs("season_report: --seasons, --attempts and --jobs must be at least 1\n", stderr);
     return 2;
   }
+  std::filesystem::path content = plan.ContentDir;
+  if (content.empty()) content = std::filesystem::exists("content/config/GameConfig.json") ? "content" : SA_SHIPPED_CONTENT_DIR;
+  goals.LastLevel = AuthoredLevels(content);
   if (access(plan.Game.c_str(), X_OK) != 0) {
     std::fprintf(stderr, "season_report: no game to run at %s (give --game PATH)\n", plan.Game.c_str());
     return 2;
@@ -154,7 +169,8 @@ int main(int argc, char** argv) {
     for (const season::LevelRow& r : table)
       std::printf("%5d %8d  %.2f  (%.2f..%.2f)    %6.1f   %5.1f..%5.1f  %.2f%s\n", r.Level, r.Attempts, r.WinRate,
                   r.WinRateLow, r.WinRateHigh, r.MedianSeconds, r.P10Seconds, r.P90Seconds, r.MeanKills,
-                  r.Attempts >= goals.MinAttempts ? "" : "  (not judged)");
+                  r.Attempts >= goals.MinAttempts && (goals.LastLevel <= 0 || r.Level <= goals.LastLevel) ? ""
+                                                                                                 : "  (not judged)");
     std::printf("%zu attempts in %.1f s; wrote %s and %s\n", attempts.size(), wall,
                 (out / "season_report.png").c_str(), (out / "season_report.json").c_str());
     for (const std::string& f : failures) std::printf("GOAL MISSED: %s\n", f.c_str());

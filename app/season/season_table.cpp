@@ -110,7 +110,8 @@ std::vector<std::string> CheckCurve(const std::vector<LevelRow>& i_Table, const 
   std::vector<std::string> failures;
   std::map<int, const LevelRow*> judged;
   for (const LevelRow& row : i_Table)
-    if (row.Attempts >= std::max(1, i_Goals.MinAttempts)) judged[row.Level] = &row;
+    if (row.Attempts >= std::max(1, i_Goals.MinAttempts) && (i_Goals.LastLevel <= 0 || row.Level <= i_Goals.LastLevel))
+      judged[row.Level] = &row;
   auto row = [&](int i_Level) -> const LevelRow* {
     auto it = judged.find(i_Level);
     return it == judged.end() ? nullptr : it->second;
@@ -216,6 +217,7 @@ nlohmann::ordered_json TableJson(const std::vector<LevelRow>& i_Table, const Cur
                                   {"cycle_length", i_Goals.CycleLength},
                                   {"slack", i_Goals.Slack},
                                   {"min_attempts", i_Goals.MinAttempts},
+                                  {"last_level", i_Goals.LastLevel},
                                   {"by_interval", i_Goals.ByInterval}};
   nlohmann::ordered_json out = {{"goals", goals}, {"levels", levels}, {"failures", i_Failures}};
   return out;

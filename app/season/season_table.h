@@ -52,6 +52,8 @@ struct CurveGoals {
   int CycleLength = 5;    // after the first stretch: cycles of this many levels, each harder
   double Slack = 0.05;    // a win rate may rise this much from one level to the next in a fall
   int MinAttempts = 20;   // levels with fewer attempts are shown but not judged
+  // The last authored level: past it the last level repeats, shown but not judged. 0: no limit.
+  int LastLevel = 0;
   // Judge by the 90 % intervals instead of the point values: a small run fails only where the
   // curve is clearly broken (what CI runs).
   bool ByInterval = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/arena/arena_builder.h"
+#include "game/arena/level_difficulty.h"
 #include "game/core/game_assets.h"
 #include "game/core/level.h"
 #include "game/models/prop_builder.h"
@@ -18,6 +19,7 @@
 engine::GameObject* BuildLevel(const LevelDescription& i_Level, engine::Transform* i_Parent) {
   engine::GameObject* root = engine::GameObject::Create(i_Level.Name.empty() ? "Level" : i_Level.Name, i_Parent);
   Level* level = root->AddComponent<Level>();
+  root->AddComponent<LevelDifficulty>()->Bots = i_Level.Bots;
   const GameAssets& assets = GameAssets::Get();
   BuildArena(i_Level.Arena, {assets.GroundA, assets.GroundB, assets.Wall}, &root->GetTransform());
 
@@ -35,6 +37,7 @@ engine::GameObject* BuildLevel(const LevelDescription& i_Level, engine::Transfor
     // Everyone starts facing the centre.
     const float heading = glm::degrees(std::atan2(-p.x, -p.y));
     PlayerController* rider = BuildRider(i != 0, &riders->GetTransform(), {p.x, 0.05f, p.y}, heading);
+    if (i != 0) rider->StartHealth = i_Level.BotHealth;
     level->PlayersList.emplace_back(rider);
   }
   return root;

@@ -1,5 +1,8 @@
 #include "game/core/level_description.h"
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -29,7 +32,15 @@ void PropDescription::Read(engine::ContentReader& i_Reader) {
 }
 
 void LevelDescription::Read(engine::ContentReader& i_Reader) {
-  i_Reader.Field("Name", Name).Field("BotCount", BotCount, 1, 31).Field("Props", Props);
+  i_Reader.Field("Name", Name)
+      .Field("BotCount", BotCount, 1, 31)
+      .Field("SpawnSpread", SpawnSpread, 0.2f, 0.9f)
+      .Field("BotHealth", BotHealth, 1.0f, 100000.0f)
+      .Field("Props", Props);
+  if (i_Reader.Has("Bots")) {
+    engine::ContentReader bots = i_Reader.Child("Bots");
+    Bots.emplace().Read(bots);
+  }
   engine::ContentReader arena = i_Reader.Child("Arena");
   Arena.Read(arena);
 }
@@ -37,13 +48,29 @@ void LevelDescription::Read(engine::ContentReader& i_Reader) {
 std::vector<glm::vec2> LevelDescription::SpawnPoints() const {
   std::vector<glm::vec2> points;
   const int riders = BotCount + 1;
-  const float radius = Arena.HalfSize * 0.6f;
+  const float radius = Arena.HalfSize * SpawnSpread;
+  // A rider starts facing the centre and drives at once: neither its spot nor the first metres
+  // toward the centre may be a hole.
+  constexpr float k_ClearRunway = 3.0f;  // unit: m
+  auto clear = [&](const glm::vec2& i_Point) {
+    const float length = glm::length(i_Point);
+    const glm::vec2 inward = length > 1e-4f ? -i_Point / length : glm::vec2(0.0f);
+    for (float d = 0.0f; d <= std::min(k_ClearRunway, length); d += 0.25f)
+      if (Arena.IsHole(i_Point + inward * d)) return false;
+    return true;
+  };
   for (int i = 0; i < riders; ++i) {
     // Player at angle −90° (towards −Z, the bottom of the portrait screen), bots spread evenly.
     const float angle = -std::numbers::pi_v<float> / 2 + 2 * std::numbers::pi_v<float> * static_cast<float>(i) /
                                                                 static_cast<float>(riders);
-    glm::vec2 p{radius * std::cos(angle), radius * std::sin(angle)};
-    // Slide inwards off holes so nobody starts over the void.
+    auto at = [&](float i_Angle) { return glm::vec2{radius * std::cos(i_Angle), radius * std::sin(i_Angle)}; };
+    glm::vec2 p = at(angle);
+    // Near spots along the ring first (up to 40 degrees either way), then inwards off the holes.
+    for (int step = 1; step <= 16 && !clear(p); ++step) {
+      const float offset = glm::radians(5.0f * static_cast<float>((step + 1) / 2)) * (step % 2 ? 1.0f : -1.0f);
+      p = at(angle + offset);
+    }
+    if (!clear(p)) p = at(angle);
     for (int step = 0; step < 12 && Arena.IsHole(p); ++step) p *= 0.85f;
     points.push_back(p);
   }

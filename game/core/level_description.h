@@ -2,10 +2,12 @@
 // What a level file in content/levels says: the arena's floor and holes, how many bots ride,
 // and the sliceable props standing in it. Positions are world metres on the XZ plane.
 #include "engine/content/content_reader.h"
+#include "sdk/core/bot_difficulty.h"
 
 #include <glm/vec2.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,6 +55,11 @@ struct LevelDescription {
   std::string Name;
   ArenaDescription Arena;
   int BotCount = 3;
+  // The riders' start ring, as a fraction of HalfSize: wider rings give each rider room first.
+  float SpawnSpread = 0.6f;
+  float BotHealth = 100.0f;  // full health of every bot's vehicle at the start
+  // The bots' profile in this level; none: the one the configuration chose.
+  std::optional<ZandorSDKSlim::BotDifficulty> Bots;
   std::vector<PropDescription> Props;
   void Read(engine::ContentReader& i_Reader);
 

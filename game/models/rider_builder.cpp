@@ -86,7 +86,9 @@ PlayerController* BuildRider(bool i_IsBot, engine::Transform* i_Parent, const gl
 
   auto* body = root->AddComponent<engine::Rigidbody>();
   body->SetMass(k_RiderMass);
-  body->SetFreezeRotation(true, false, true);
+  // Riders turn only by steering: a knock that set the body spinning would fight every turn for
+  // seconds afterwards and carry the rider into the border.
+  body->SetFreezeRotation(true, true, true);
   body->SetAngularDrag(0.5f);
   auto* capsule = root->AddComponent<engine::CapsuleCollider>();
   capsule->SetDirection(2);  // along the vehicle; the vehicle's capsule gives the sizes

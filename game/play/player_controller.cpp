@@ -96,6 +96,8 @@ void PlayerController::UpdateSkin() {
   Bike* bike = SelectedBike.Get();
   if (!bike) return;
   bike->Player = this;
+  if (SliceableObject* core = bike->VehiculeCore.Get(); core && StartHealth > 0.0f)
+    core->HealthPoints = core->CurrentHealthPoints = StartHealth;
   if (engine::CapsuleCollider* shape = bike->Collider.Get(); shape && MainCollider) {
     MainCollider->SetCenter(shape->Center());
     MainCollider->SetRadius(shape->Radius());

@@ -48,6 +48,8 @@ class PlayerController : public engine::Component {
   engine::Ref<ZandorSDKSlim::Shop::ItemSelector> SelectedSkin;
   engine::Ref<ZandorSDKSlim::Shop::ItemSelector> BikeSelector;
   engine::Ref<Bike> SelectedBike;
+  // Full health the rider's vehicle starts with (the level's); 0 keeps the vehicle's own.
+  float StartHealth = 0.0f;
 
   // Movement.
   void Start() override;

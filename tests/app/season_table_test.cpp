@@ -128,6 +128,14 @@ TEST(SeasonTableTest, SmallRunsAreJudgedByTheirSpreadAndThinLevelsNotAtAll) {
 
   // A level too few attempts reached is not judged.
   table = DesignedCurve();
+  // Past the last authored level the last one repeats: shown, not judged.
+  CurveGoals authored;
+  authored.LastLevel = 15;
+  table[15].WinRate = 0.1;
+  EXPECT_FALSE(CheckCurve(table, {}).empty());
+  EXPECT_TRUE(CheckCurve(table, authored).empty());
+
+  table = DesignedCurve();
   table[19].Attempts = 5;
   table[19].MedianSeconds = 3;
   EXPECT_TRUE(CheckCurve(table, {}).empty());

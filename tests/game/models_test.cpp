@@ -1,3 +1,6 @@
+#include "sdk/core/game_config.h"
+#include "game/core/level.h"
+#include "game/arena/level_template.h"
 // The model builders: the parts the game relies on are there and wired (a vehicle's fields, its
 // core tagged "Bike" with a mesh, the saw's trigger, a skin's kinematic ragdoll), props carry
 // their health, a rider builds for every catalogue skin and weapon and builds only what it
@@ -266,8 +269,9 @@ TEST_F(ModelsTest, ARiderBuildsForEveryCatalogueSkinAndWeaponAndShowsTheStoredOn
     EXPECT_TRUE(rider->PlayerRB && rider->MainCollider && rider->RaycastPoint && rider->NitroFx && rider->TrailFx);
     EXPECT_FALSE(rider->IsBot);
     EXPECT_FALSE(rider->PlayerRB->IsKinematic());
-    EXPECT_TRUE(rider->PlayerRB->FreezeRotationX() && rider->PlayerRB->FreezeRotationZ());
-    EXPECT_FALSE(rider->PlayerRB->FreezeRotationY());
+    // Only steering turns a rider: a knock must not leave it spinning against the steering.
+    EXPECT_TRUE(rider->PlayerRB->FreezeRotationX() && rider->PlayerRB->FreezeRotationY() &&
+                rider->PlayerRB->FreezeRotationZ());
     EXPECT_FALSE(rider->NitroFx->ActiveSelf());
     EXPECT_FALSE(rider->TrailFx->Emitting);
     ASSERT_TRUE(rider->SelectedSkin && rider->BikeSelector);
@@ -292,6 +296,40 @@ TEST_F(ModelsTest, ARiderBuildsForEveryCatalogueSkinAndWeaponAndShowsTheStoredOn
         << "the slow-motion trail in the skin's colour";
     EXPECT_NE(rider->SelectedSkin->Ragdoll.Get(), nullptr);
   }
+}
+
+TEST_F(ModelsTest, ALevelsBotsTakeItsHealthAndItsProfileHoldsOnlyWhileItStands) {
+  auto& gamePlay = ZandorSDKSlim::GameConfig::Instance()->GamePlay;
+  const float configured = gamePlay.FindTargetDelay;
+  LevelDescription description;
+  description.BotCount = 2;
+  description.BotHealth = 170.0f;
+  description.Bots.emplace();
+  description.Bots->FindTargetDelay = configured + 7.0f;
+  description.Bots->SpeedReduction = 0.05f;
+  engine::GameObject* level = BuildLevel(description, &Root());
+  Arena.Steps(1);
+  const auto& riders = level->GetComponent<Level>()->PlayersList;
+  ASSERT_EQ(riders.size(), 3u);
+  EXPECT_FLOAT_EQ(riders[0]->MaxHealth(), k_VehicleHealth) << "the player keeps the vehicle's own health";
+  for (size_t i = 1; i < riders.size(); ++i) {
+    EXPECT_FLOAT_EQ(riders[i]->MaxHealth(), 170.0f);
+    EXPECT_FLOAT_EQ(riders[i]->SelectedBike->VehiculeCore->CurrentHealthPoints, 170.0f);
+  }
+  EXPECT_FLOAT_EQ(gamePlay.FindTargetDelay, configured + 7.0f);
+  EXPECT_FLOAT_EQ(gamePlay.SpeedReduction, 0.05f);
+
+  engine::GameObject::Destroy(level);
+  Arena.Steps(1);
+  EXPECT_FLOAT_EQ(gamePlay.FindTargetDelay, configured) << "the next level plays with the configuration's own";
+
+  // A level without a profile leaves the configuration's values alone.
+  LevelDescription plain;
+  plain.BotCount = 1;
+  level = BuildLevel(plain, &Root());
+  Arena.Steps(1);
+  EXPECT_FLOAT_EQ(gamePlay.FindTargetDelay, configured);
+  engine::GameObject::Destroy(level);
 }
 
 TEST_F(ModelsTest, ARiderBuildsOnlyTheModelsItShows) {

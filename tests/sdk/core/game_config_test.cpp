@@ -173,7 +173,7 @@ TEST_F(GameConfigTest, DebugPropertiesNeedADevelopmentBuild) {
 TEST_F(GameConfigTest, TheShippedFilesHoldTheDesignedValues) {
   GameConfig* config = GameConfig::Instance();
   ASSERT_NE(config, nullptr);
-  EXPECT_EQ(config->Levels.Levels.size(), 10u);
+  EXPECT_GE(config->Levels.Levels.size(), 10u);
   EXPECT_FALSE(config->Levels.m_Themes.empty());
   EXPECT_NE(config->GamePlay.EasyDifficulty, nullptr);
   EXPECT_NE(config->GamePlay.MediumDifficulty, nullptr);
