@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
                                                                                                  : "  (not judged)");
     std::printf("%zu attempts in %.1f s; wrote %s and %s\n", attempts.size(), wall,
                 (out / "season_report.png").c_str(), (out / "season_report.json").c_str());
+    const auto timeouts = std::count_if(attempts.begin(), attempts.end(), [](const season::Attempt& a) { return a.TimedOut; });
+    if (timeouts > 0) std::printf("%ld levels reached the game's time limit (counted as lost)\n", static_cast<long>(timeouts));
     for (const std::string& f : failures) std::printf("GOAL MISSED: %s\n", f.c_str());
     if (failures.empty()) std::printf("The curve meets its goals.\n");
     return check && !failures.empty() ? 1 : 0;

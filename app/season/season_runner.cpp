@@ -91,7 +91,9 @@ std::vector<Attempt> PlaySeasons(const SeasonPlan& i_Plan) {
         }
         int exitCode = 0;
         std::istringstream lines(RunCapturing(args, exitCode));
-        if (exitCode != 0) throw std::runtime_error(fmt::format("season {} (seed {}) exited with {}", i, seed, exitCode));
+        // 4: a level reached the game's time limit; its line says so and the season ends there.
+        if (exitCode != 0 && exitCode != 4)
+          throw std::runtime_error(fmt::format("season {} (seed {}) exited with {}", i, seed, exitCode));
         results[static_cast<size_t>(i)] = ParseRunLines(lines, static_cast<int>(seed));
       } catch (const std::exception& e) {
         std::lock_guard lock(errorLock);

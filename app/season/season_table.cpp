@@ -63,7 +63,9 @@ std::vector<Attempt> ParseRunLines(std::istream& i_Lines, int i_Season) {
       Attempt a;
       a.Season = i_Season;
       a.Level = j.at("level").get<int>();
-      a.Won = j.at("result").get<std::string>() == "win";
+      const std::string result = j.at("result").get<std::string>();
+      a.Won = result == "win";
+      a.TimedOut = result == "timeout";
       a.Seconds = j.at("game_seconds").get<double>();
       a.Kills = j.value("kills", 0);
       attempts.push_back(a);

@@ -16,6 +16,7 @@ struct Attempt {
   bool Won = false;
   double Seconds = 0.0;  // unit: s of game time
   int Kills = 0;
+  bool TimedOut = false;  // the level never ended (counted as not won)
 };
 
 // Reads the level lines of one headless run; the summary line and blank lines are skipped. A

@@ -14,9 +14,12 @@ TEST(SeasonTableTest, ReadsTheRunnersLevelLinesAndNamesABadLine) {
       "{\"level\":1,\"result\":\"win\",\"kills\":2,\"game_seconds\":21.5,\"riders\":3}\n"
       "\n"
       "{\"level\":2,\"result\":\"lose\",\"kills\":0,\"game_seconds\":9.0,\"riders\":4,\"added_later\":true}\n"
+      "{\"level\":2,\"result\":\"timeout\",\"kills\":0,\"game_seconds\":400,\"riders\":4,\"reason\":\"x\"}\n"
       "{\"levels\":2,\"won\":1,\"lost\":1,\"game_seconds\":30.5,\"coins\":100}\n");
   const std::vector<Attempt> attempts = ParseRunLines(run, 7);
-  ASSERT_EQ(attempts.size(), 2u);
+  ASSERT_EQ(attempts.size(), 3u);
+  EXPECT_TRUE(attempts[2].TimedOut);
+  EXPECT_FALSE(attempts[2].Won);
   EXPECT_EQ(attempts[0].Season, 7);
   EXPECT_TRUE(attempts[0].Won);
   EXPECT_DOUBLE_EQ(attempts[0].Seconds, 21.5);
