@@ -9,6 +9,7 @@
 #include "sdk/core/game_config.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
@@ -23,6 +24,13 @@ float CameraBehaviour::FieldOfViewForSize(float i_Size) {
   const float span = s.RefrenceMaxSize - 1.0f;
   const float t = span > 0.0f ? std::clamp((i_Size - 1.0f) / span, 0.0f, 1.0f) : 1.0f;
   return s.MinFov + (s.MaxFov - s.MinFov) * t;
+}
+
+float CameraBehaviour::FitToAspect(float i_FieldOfView, float i_Aspect) {
+  constexpr float k_DesignedAspect = 9.0f / 16.0f;
+  if (i_Aspect <= 0.0f || i_Aspect >= k_DesignedAspect) return i_FieldOfView;
+  const float halfWidth = std::tan(glm::radians(i_FieldOfView) * 0.5f) * k_DesignedAspect;
+  return std::min(glm::degrees(2.0f * std::atan(halfWidth / i_Aspect)), 150.0f);
 }
 
 void CameraBehaviour::OnEnable() {
@@ -53,7 +61,9 @@ void CameraBehaviour::Zoom(float i_Dt) {
   PlayerController* player = Player.Get();
   engine::Camera* camera = MainCamera.Get();
   if (!player) return;
-  m_TargetFOV = FieldOfViewForSize(player->Size);
+  const float aspect =
+      static_cast<float>(engine::Screen::Width()) / static_cast<float>(std::max(1, engine::Screen::Height()));
+  m_TargetFOV = FitToAspect(FieldOfViewForSize(player->Size), aspect);
   if (!camera) return;
   camera->FieldOfView += (m_TargetFOV - camera->FieldOfView) * std::min(1.0f, Settings().ZoomSpeed * i_Dt);
 }

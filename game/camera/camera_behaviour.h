@@ -30,6 +30,10 @@ class CameraBehaviour : public engine::Component {
   int VisibleCount() const { return m_VisibleCount; }
   // The field of view aimed at for a rider of i_Size, in degrees.
   static float FieldOfViewForSize(float i_Size);
+  // A vertical field of view chosen for a 9:16 portrait screen, widened on taller screens so the
+  // view keeps its width there: tall phones show more arena above and below, never less across.
+  // i_Aspect is width / height. Unit: degrees.
+  static float FitToAspect(float i_FieldOfView, float i_Aspect);
 
  private:
   void Follow(float i_Dt);

@@ -8,6 +8,7 @@
 #include "game/core/physics_layers.h"
 #include "game/models/bike_builder.h"
 #include "game/models/model_kit.h"
+#include "game/models/player_marker.h"
 #include "game/models/skin_builder.h"
 #include "game/play/player_controller.h"
 #include "sdk/shop/item_selector.h"
@@ -78,7 +79,10 @@ PlayerController* BuildRider(bool i_IsBot, engine::Transform* i_Parent, const gl
   engine::GameObject* root = engine::GameObject::Create(i_IsBot ? "Bot" : "Player", i_Parent);
   // Built while inactive: the rider wakes once it is whole.
   root->SetActive(false);
-  if (!i_IsBot) root->SetTag("Player");
+  if (!i_IsBot) {
+    root->SetTag("Player");
+    models::AddPlayerMarker(root->GetTransform());
+  }
   root->SetLayer(layers::k_RiderLayer);
   engine::Transform& t = root->GetTransform();
   t.SetLocalPosition(i_Position);

@@ -281,7 +281,10 @@ void PlayerController::OnCollisionEnter(const engine::Collision& i_Collision) {
     ++m_GroundContacts;
     m_IsGrounded = true;
   }
-  if (other.CompareTag("Out") && Match::Current().IsStarted) GotCut();
+  if (other.CompareTag("Out") && Match::Current().IsStarted) {
+    if (!IsDead) DeathCause = eDeathCause::Out;
+    GotCut();
+  }
 }
 
 void PlayerController::OnCollisionExit(const engine::Collision& i_Collision) {

@@ -22,6 +22,9 @@ class ItemSelector;
 
 class Bike;
 
+// How a rider went out: cut down by a saw, or over the border (a wall, a pit).
+enum class eDeathCause { None, Sliced, Out };
+
 class PlayerController : public engine::Component {
  public:
   // What a rider tells the level flow above it; raising one with no listener is safe.
@@ -44,6 +47,7 @@ class PlayerController : public engine::Component {
   engine::Ref<engine::TrailRenderer> TrailFx;
   bool IsMoving = false;
   bool IsDead = false;
+  eDeathCause DeathCause = eDeathCause::None;  // set once, with IsDead
   float Size = 1.0f;
   engine::Ref<ZandorSDKSlim::Shop::ItemSelector> SelectedSkin;
   engine::Ref<ZandorSDKSlim::Shop::ItemSelector> BikeSelector;

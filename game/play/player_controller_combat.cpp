@@ -52,6 +52,7 @@ void PlayerController::GotCut() {
   Bike* bike = SelectedBike.Get();
   if (!IsDead) {
     IsDead = true;
+    if (DeathCause == eDeathCause::None) DeathCause = eDeathCause::Sliced;
     if (ZandorSDKSlim::Shop::ItemSelector* skin = SelectedSkin.Get()) {
       auto* ragdoll = dynamic_cast<RagdollController*>(skin->Ragdoll.Get());
       if (!ragdoll) ragdoll = skin->GetSelectedItems<RagdollController>();

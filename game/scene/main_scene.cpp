@@ -15,6 +15,7 @@
 #include "game/sound/sound_recipes.h"
 #include "game/ui/ads_interface.h"
 #include "game/ui/boot_screens.h"
+#include "game/ui/round_feel.h"
 #include "game/ui/shell_screens.h"
 #include "game/ui/slot_machine_screen.h"
 #include "game/ui/ui_manager.h"
@@ -117,6 +118,8 @@ void RegisterMainScene(engine::World& i_World, MainSceneOptions i_Options) {
     auto* rig = engine::World::Current().FindObjectOfType<CameraBehaviour>(true);
     if (rig && interface) rig->PlayerIndicatorsHolder = interface->PlayerIndicatorsHolder;
     if (interface) BuildSlotMachineScreen(*interface);
+    engine::GameObject* moments = BuildRoundFeelLayer(nullptr);
+    if (interface) moments->GetComponent<RoundFeel>()->CoinTarget = interface->CoinUITargetTransform;
   });
   steps.emplace_back([](engine::Scene&) { BuildShellScreens(nullptr); });
   steps.emplace_back([](engine::Scene&) { BuildAdsInterface(nullptr); });

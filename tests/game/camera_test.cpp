@@ -11,6 +11,7 @@
 #include "sdk/core/game_config.h"
 #include "tests/engine/core/test_world.h"
 
+#include <glm/trigonometric.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -100,6 +101,30 @@ TEST_F(CameraTest, TheRigFollowsAtItsSpeedTimesTheRidersSizeAndNeverOvershoots) 
   }
   World.Simulate(5.f);
   EXPECT_NEAR(glm::length(Rig->GetTransform().Position() - Riders[0]->GetTransform().Position()), 0.f, 1e-4f);
+}
+
+TEST_F(CameraTest, TallScreensSeeMoreArenaAndNeverLessAcross) {
+  struct Case {
+    int Width, Height;
+    bool Widened;
+  };
+  const float designedHalfWidth = std::tan(glm::radians(30.f)) * 9.f / 16.f;
+  for (const Case c : {Case{1080, 1920, false}, Case{1080, 2340, true}, Case{1536, 2048, false}, Case{720, 1600, true}}) {
+    const float aspect = static_cast<float>(c.Width) / static_cast<float>(c.Height);
+    const float fov = CameraBehaviour::FitToAspect(60.f, aspect);
+    if (!c.Widened) {
+      EXPECT_FLOAT_EQ(fov, 60.f) << c.Width << "x" << c.Height;
+      continue;
+    }
+    EXPECT_GT(fov, 60.f) << c.Width << "x" << c.Height;
+    EXPECT_NEAR(std::tan(glm::radians(fov) * 0.5f) * aspect, designedHalfWidth, 1e-5f) << "the same width in view";
+  }
+  // The rig aims at the fitted view of the screen it draws on.
+  engine::Screen::SetSize(1080, 2340, 320.f);
+  Level(1);
+  World.Frames(1);
+  EXPECT_FLOAT_EQ(Rig->TargetFOV(), CameraBehaviour::FitToAspect(60.f, 1080.f / 2340.f));
+  engine::Screen::Reset();
 }
 
 TEST_F(CameraTest, TheViewWidensWithTheRiderEasingAndStopsAtItsWidest) {
