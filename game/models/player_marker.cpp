@@ -34,8 +34,6 @@ void AddPlayerMarker(engine::Transform& i_Rider) {
   pointer->GetTransform().SetLocalPosition({0.0f, 2.9f, 0.0f});
   pointer->AddComponent<Spinner>()->DegreesPerSecond = 120.0f;
   auto cone = SharedMesh("PlayerPointer", [] { return MakeCone(0.32f, 0.6f, 12); });
-  AddPart("Rim", pointer->GetTransform(), cone, Glow(Darker(k_PlayerAccent, 0.75f)), {0.0f, 0.62f, 0.0f},
-          {180.0f, 0.0f, 0.0f}, glm::vec3(1.25f));
   AddPart("Arrow", pointer->GetTransform(), cone, Glow(k_PlayerAccent), {0.0f, 0.6f, 0.0f}, {180.0f, 0.0f, 0.0f});
 }
 

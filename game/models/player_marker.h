@@ -1,8 +1,8 @@
 #pragma once
 // What only the player's rider carries, so it is found at a glance in any theme and any crowd
 // (bots may wear the same skin and vehicle): a bright ring on the ground around the vehicle and
-// a turning arrow above the rider, both in an accent colour no theme, skin or vehicle uses, with
-// a dark rim so they read on light and dark floors alike. They grow with the rider.
+// a turning arrow above the rider, both in an accent colour no theme, skin or vehicle uses; the
+// ring has a dark rim so it reads on light and dark floors alike. They grow with the rider.
 #include <glm/vec4.hpp>
 
 namespace engine {
