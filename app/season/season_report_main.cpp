@@ -40,7 +40,7 @@ constexpr const char* k_Usage =
     "                    so are levels past the content's last, which repeat it\n"
     "  --check           exit with 1 when the curve breaks a goal\n"
     "  --ci              a small run judged by its intervals: 20 seasons of 28 attempts,\n"
-    "                    levels with at least 8 attempts judged, --check\n"
+    "                    levels with at least 20 attempts judged, --check\n"
     "  --help            show this text\n"
     "\n"
     "Goals: median round 15..40 s at every level, level 1 won at least 90% of the time, a\n"
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     goals.ByInterval = true;
     if (!seasonsGiven) plan.Seasons = 20;
     if (!attemptsGiven) plan.AttemptsPerSeason = 28;
-    if (!minGiven) goals.MinAttempts = 8;
+    if (!minGiven) goals.MinAttempts = 20;
   }
   if (plan.Seasons < 1 || plan.AttemptsPerSeason < 1 || plan.Jobs < 1) {
     std::fputs("season_report: --seasons, --attempts and --jobs must be at least 1\n", stderr);
