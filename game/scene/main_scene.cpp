@@ -18,6 +18,7 @@
 #include "game/ui/round_feel.h"
 #include "game/ui/shell_screens.h"
 #include "game/ui/slot_machine_screen.h"
+#include "game/ui/shop_screens.h"
 #include "game/ui/ui_manager.h"
 #include "sdk/ads/ads_manager.h"
 #include "sdk/ads/max_banner.h"
@@ -110,6 +111,8 @@ void BuildSunAndCamera() {
 
 void RegisterMainScene(engine::World& i_World, MainSceneOptions i_Options) {
   std::vector<engine::SceneManager::BuildStep> steps = std::move(i_Options.FirstSteps);
+  // First, so every lookup of the shop manager finds this one with its screens.
+  steps.emplace_back([](engine::Scene&) { BuildShopScreens(nullptr); });
   steps.emplace_back([](engine::Scene&) { BuildManagers(); });
   steps.emplace_back([](engine::Scene&) { BuildSunAndCamera(); });
   steps.emplace_back([](engine::Scene&) {

@@ -6,6 +6,7 @@
 #include "game/ui/hud_manager.h"
 #include "game/ui/pixel_layer.h"
 #include "game/ui/shell_screens.h"
+#include "game/ui/shop_screens.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/ui_tween.h"
@@ -273,6 +274,7 @@ void BuildStartScreen(UIManager& i_Ui, Transform* i_Root) {
   Breathe(*words, 1.06f, 0.6f);
 
   BuildSettingsButton(layer);
+  BuildShopEntryButtons(i_Ui, layer);
 }
 
 void BuildLevelFailed(UIManager& i_Ui, Transform* i_Root) {

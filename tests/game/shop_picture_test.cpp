@@ -1,0 +1,234 @@
+// Offscreen pictures of both shop screens on a tall and a 16:9 phone, in the real "Main" scene:
+// the Common tab whose slots show the items' models, a locked Epic item selected with its price,
+// and a random pick mid-flip. The PNGs go to SA_PICTURE_DIR when set (for a look by eye), else
+// to the test's temporary folder; regions are checked by colour with tolerance.
+#include "game/scene/game_setup.h"
+#include "game/scene/main_scene.h"
+#include "game/ui/ui_manager.h"
+
+#include "sdk/core/storage_manager.h"
+#include "sdk/shop/item_thumbnail.h"
+#include "sdk/shop/item_thumbnail_camera.h"
+#include "sdk/shop/rarity_tab.h"
+#include "sdk/shop/shop_buttons.h"
+#include "sdk/shop/shop_data.h"
+#include "sdk/shop/shop_manager.h"
+#include "sdk/shop/shop_screen.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/rect_transform.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace Shop = ZandorSDKSlim::Shop;
+using ZandorSDKSlim::StorageManager;
+
+std::filesystem::path PictureDir() {
+  const char* dir = std::getenv("SA_PICTURE_DIR");
+  std::filesystem::path path =
+      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "shop_screens";
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+std::filesystem::path ContentFolder() {
+  const char* content = std::getenv("SA_TEST_CONTENT");
+  return content ? std::filesystem::path(content) : std::filesystem::path("content");
+}
+
+glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {
+  const uint8_t* p = i_Image.At(static_cast<int>(i_At.x), i_Image.Height - 1 - static_cast<int>(i_At.y));
+  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+}
+
+engine::UiRect RectOf(const engine::Component& i_Component) {
+  return static_cast<const engine::RectTransform&>(i_Component.GetTransform()).WorldRect();
+}
+
+// Share of the pixels inside the middle of i_Rect that are far from i_Background: a model drawn
+// into a slot covers a good part of it, an empty slot none.
+float CoverageOtherThan(const engine::PixelImage& i_Image, const engine::UiRect& i_Rect, glm::vec3 i_Background) {
+  int differing = 0, total = 0;
+  const glm::vec2 size = i_Rect.Max - i_Rect.Min;
+  for (float y = i_Rect.Min.y + size.y * 0.2f; y < i_Rect.Max.y - size.y * 0.2f; y += 4.f) {
+    for (float x = i_Rect.Min.x + size.x * 0.2f; x < i_Rect.Max.x - size.x * 0.2f; x += 4.f) {
+      ++total;
+      if (glm::length(ColorAt(i_Image, {x, y}) - i_Background) > 0.2f) ++differing;
+    }
+  }
+  return total ? static_cast<float>(differing) / static_cast<float>(total) : 0.f;
+}
+
+glm::vec3 Linear(const glm::vec4& i_Color) { return glm::vec3(i_Color); }
+
+class ShopPictureTest : public ::testing::TestWithParam<glm::ivec2> {
+ protected:
+  void SetUp() override {
+    const glm::ivec2 size = GetParam();
+    try {
+      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"shop", size.x, size.y, false, false, 4});
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no GL context: " << e.what();
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "sa_shop_pictures_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_DataFolder = pattern;
+    m_Setup = std::make_unique<GameSetup>(GameSetupOptions{ContentFolder(), m_DataFolder, false});
+    engine::Random::InitState(3);
+    m_World = std::make_unique<engine::World>(engine::WorldOptions{false, 1.0f / 60.0f});
+    GameSetup::AddSystems(*m_World);
+    m_World->AddSystem<engine::RenderSystem>(engine::gl::MakeGlRenderBackend());
+    RegisterMainScene(*m_World);
+    m_World->Scenes().LoadScene(k_MainSceneName);
+    Frames(3);
+  }
+  // The shop covers the whole screen: the arena behind it need not be drawn in these pictures
+  // (software GL is slow).
+  void HideArena() {
+    for (engine::Camera* camera : engine::Camera::AllCameras(*m_World))
+      if (!camera->TargetTexture) camera->SetEnabled(false);
+  }
+  void TearDown() override {
+    m_World.reset();
+    m_Setup.reset();
+    m_Window.reset();
+    engine::Screen::Reset();
+    std::error_code ignored;
+    if (!m_DataFolder.empty()) std::filesystem::remove_all(m_DataFolder, ignored);
+  }
+
+  engine::PixelImage Frames(int i_Count) {
+    for (int i = 0; i < i_Count; ++i) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight());
+      glClearColor(0.f, 0.f, 0.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      m_World->RunFrame(1.0f / 60.0f);
+    }
+    return engine::ReadFramebuffer(m_Window->DrawableWidth(), m_Window->DrawableHeight());
+  }
+  engine::PixelImage Shoot(const std::string& i_Name, int i_Frames) {
+    engine::PixelImage image = Frames(i_Frames);
+    const glm::ivec2 size = GetParam();
+    const std::filesystem::path path =
+        PictureDir() / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+    EXPECT_TRUE(engine::WritePng(path.string(), image)) << path;
+    return image;
+  }
+
+  Shop::Shop* Screen(Shop::eItemType i_Type) const {
+    auto& screen = Shop::ShopManager::Instance()->ShopList.at(i_Type);
+    return static_cast<Shop::Shop*>(screen.Get());
+  }
+
+  std::filesystem::path m_DataFolder;
+  std::unique_ptr<engine::Window> m_Window;
+  std::unique_ptr<GameSetup> m_Setup;
+  std::unique_ptr<engine::World> m_World;
+};
+
+TEST_P(ShopPictureTest, BothShopsShowRealModelsPricesAndTheRandomPick) {
+  StorageManager::Instance()->SetHighScoreLevel(16);
+  Shop::ShopManager::SetPlayerMoney(1200);
+  engine::PixelImage start = Shoot("shop_0_start_buttons", 8);
+  for (const char* name : {"SkinShopButton", "BikeShopButton"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject* button = m_World->FindByName(name);
+    ASSERT_NE(button, nullptr);
+    const engine::UiRect rect = static_cast<engine::RectTransform&>(button->GetTransform()).WorldRect();
+    EXPECT_GE(rect.Min.x, 0.f);
+    EXPECT_LE(rect.Max.x, static_cast<float>(GetParam().x));
+    const glm::vec3 face = ColorAt(start, rect.Center() + glm::vec2(0.f, -30.f));
+    EXPECT_GT(face.r, face.b + 0.3f) << "an orange button";
+  }
+
+  Shop::ShopData* data = Shop::ShopManager::ShopsData();
+  ASSERT_NE(data, nullptr);
+  for (const Shop::eItemType type : {Shop::eItemType::Skin, Shop::eItemType::Weapon}) {
+    const std::string prefix = std::string("shop_") + (type == Shop::eItemType::Skin ? "skins" : "saws");
+    SCOPED_TRACE(prefix);
+    Shop::ShopManager::Instance()->Open(type);
+    Shop::Shop* shop = Screen(type);
+    ASSERT_TRUE(shop->GetGameObject().ActiveInHierarchy());
+    HideArena();
+
+    // The Common tab: each shown slot's picture is its item's model, drawn once.
+    engine::PixelImage common = Shoot(prefix + "_1_common", 45);
+    EXPECT_EQ(shop->SelectedRarity, Shop::eItemRarity::Common);
+    const glm::vec3 tile = Linear(data->GetColorSet(Shop::eItemRarity::Common).ItemBackgroundColor);
+    int withModels = 0;
+    for (const auto& slot : shop->m_ItemHolders) {
+      if (!slot->GetGameObject().ActiveSelf() || slot->IsHidden()) continue;
+      // Later slots of the entry wave may still be growing.
+      if (slot->GetTransform().LocalScale() != glm::vec3(1.f)) continue;
+      const auto* texture = Shop::ItemThumbnailCamera::Instance()->TextureOf(*slot->m_Item);
+      ASSERT_NE(texture, nullptr);
+      EXPECT_EQ((*texture)->RenderedFrames, 1u) << slot->m_Item->Name << ": drawn once, not every frame";
+      const float coverage = CoverageOtherThan(common, RectOf(*slot), tile);
+      EXPECT_GT(coverage, 0.12f) << slot->m_Item->Name << " shows its model";
+      ++withModels;
+    }
+    EXPECT_GE(withModels, 2);
+    EXPECT_EQ(Shop::ItemThumbnailCamera::Instance()->PendingShots(), 0u) << "the studio is cleared once drawn";
+
+    // A locked Epic item selected: its price on the unlock button (too dear for 1200 coins).
+    shop->m_Tabs[2]->SelectThisTab();
+    Shop::ItemThumbnail* locked = nullptr;
+    for (const auto& slot : shop->m_ItemHolders)
+      if (slot->GetGameObject().ActiveSelf() && slot->m_Item->UnlockMethod == Shop::eItemUnlockMethod::Money) locked = slot.Get();
+    ASSERT_NE(locked, nullptr);
+    locked->SelectItem();
+    engine::PixelImage epic = Shoot(prefix + "_2_epic_locked", 30);
+    Shop::ShopButtons* row = shop->m_ShopButtons.Get();
+    ASSERT_TRUE(row->m_Money_Unlock_Button->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(row->m_Money_UnlockPrice->GetText(), std::to_string(locked->m_Item->RequiredMoney));
+    EXPECT_FALSE(row->m_Money_Unlock_Button->Interactable());
+    {
+      const glm::vec3 frame = ColorAt(epic, RectOf(*locked->m_ItemSelectedImage).Min + glm::vec2(40.f, 4.f));
+      EXPECT_LT(glm::length(frame - Linear(data->GetColorSet(Shop::eItemRarity::Epic).ItemSelectSquareNotOwnedColor)), 0.25f)
+          << "the selection frame in the not-owned colour";
+      engine::Transform* standPicture = shop->GetTransform().FindDeepChild("Stand");
+      ASSERT_NE(standPicture, nullptr);
+      const engine::UiRect stand = static_cast<engine::RectTransform*>(standPicture)->WorldRect();
+      const glm::vec3 backdrop = ColorAt(epic, {stand.Min.x + 6.f, stand.Max.y - 6.f});
+      EXPECT_GT(CoverageOtherThan(epic, stand, backdrop), 0.03f) << "the item stands on the podium";
+    }
+
+    // The random pick mid-flip, in the Common tab.
+    Shop::ShopManager::SetPlayerMoney(1200);
+    shop->m_Tabs[0]->SelectThisTab();
+    Frames(20);
+    row->On_Money_Random();
+    ASSERT_TRUE(shop->IsBusy());
+    Shoot(prefix + "_3_random_flip", 20);
+    EXPECT_TRUE(shop->IsRandomPickRunning());
+    ASSERT_NE(shop->SelectedItem, nullptr);
+    EXPECT_EQ(Shop::ShopManager::PlayerMoney(), 600);
+    // Closing mid-pick is refused; the pick's grant is checked without pictures elsewhere.
+    shop->CloseShop();
+    EXPECT_TRUE(shop->GetGameObject().ActiveInHierarchy());
+    Shop::ShopManager::Instance()->Close(type);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ShopPictureTest, ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(1080, 2340)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& i_Info) {
+                           return std::to_string(i_Info.param.x) + "x" + std::to_string(i_Info.param.y);
+                         });
+
+}  // namespace
