@@ -101,6 +101,7 @@ bool Autopilot::ScreenTaps() {
     return true;
   }
   if (Visible(ui->StartScreenCanvas)) {
+    if (m_ShopVisit.Step()) return true;
     Tap(ScreenCentre());
     return true;
   }

@@ -3,6 +3,7 @@
 // toward the nearest rival and away from the border and the holes. It only injects pointer
 // events, so the game cannot tell it from a person.
 #include "game/headless/slot_machine_pilot.h"
+#include "game/headless/shop_visit.h"
 
 #include "engine/core/component.h"
 
@@ -35,4 +36,5 @@ class Autopilot : public engine::Component {
   int m_Cooldown = 0;  // frames to wait before the next tap
   double m_LevelStartTime = -1.0;
   SlotMachinePilot m_SlotMachine;
+  ShopVisit m_ShopVisit{[this](glm::vec2 i_Point) { Tap(i_Point); }};
 };

@@ -9,6 +9,7 @@
 #include "game/headless/headless_timeout.h"
 #include "game/scene/main_scene.h"
 #include "sdk/core/storage_manager.h"
+#include "sdk/shop/shop_data.h"
 #include "sdk/shop/shop_manager.h"
 #include "sdk/slot_machine/slot_machine_panel.h"
 #include "sdk/slot_machine/slot_prize_window.h"
@@ -32,6 +33,12 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
   setupOptions.AdNetworkSeed = i_Run.Seed;
   GameSetup setup(setupOptions);
   engine::Random::InitState(i_Run.Seed);
+
+  // Every coin credited and spent, summed where the shop's coin path reports them (from the
+  // first wake on: a refund at start-up counts).
+  int earned = 0, spent = 0;
+  engine::ScopedConnection coinFlow(ZandorSDKSlim::Shop::ShopManager::OnCoinsEarnedOrSpent,
+                                    [&](int i_Delta) { (i_Delta > 0 ? earned : spent) += i_Delta > 0 ? i_Delta : -i_Delta; });
 
   engine::World world(engine::WorldOptions{true, i_Run.FrameTime});
   GameSetup::AddSystems(world);
@@ -100,6 +107,17 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
   summary.Coins = ZandorSDKSlim::Shop::ShopManager::PlayerMoney();
   summary.Interstitials = ZandorSDKSlim::StorageManager::Instance()->TotalInterstitialsWatched();
   summary.Rewarded = ZandorSDKSlim::StorageManager::Instance()->TotalVideosWatched();
+  summary.Earned = earned;
+  summary.Spent = spent;
+  nlohmann::ordered_json owned = nlohmann::ordered_json::object();
+  if (ZandorSDKSlim::Shop::ShopData* data = ZandorSDKSlim::Shop::ShopManager::ShopsData()) {
+    for (const auto type : {ZandorSDKSlim::Shop::eItemType::Skin, ZandorSDKSlim::Shop::eItemType::Weapon}) {
+      int count = 0;
+      for (const ZandorSDKSlim::Shop::ItemData* item : data->ShopItems.GetItemList(type)) count += item->IsOwned() ? 1 : 0;
+      summary.Owned[std::string(ZandorSDKSlim::Shop::ToString(type))] = count;
+      owned[std::string(ZandorSDKSlim::Shop::ToString(type))] = count;
+    }
+  }
   nlohmann::ordered_json last = {{"levels", summary.Levels},
                          {"won", summary.Won},
                          {"lost", summary.Lost},
@@ -109,7 +127,10 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
                          {"interstitials", summary.Interstitials},
                          {"rewarded", summary.Rewarded},
                          {"slot_spins", summary.SlotSpins},
-                         {"slot_coins", summary.SlotCoins}};
+                         {"slot_coins", summary.SlotCoins},
+                         {"earned", summary.Earned},
+                         {"spent", summary.Spent},
+                         {"owned", owned}};
   o_Lines << last.dump() << '\n' << std::flush;
   return summary;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <ostream>
 
 struct HeadlessRunOptions {
@@ -35,6 +37,9 @@ struct HeadlessSummary {
   // Spins of the slot machine, and the coins its prizes paid.
   int SlotSpins = 0;
   int SlotCoins = 0;
+  int Earned = 0;    // every coin credited in the run
+  int Spent = 0;     // every coin spent in the run
+  std::map<std::string, int> Owned;  // items owned per type name
 };
 
 HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOptions& i_Run, std::ostream& o_Lines);

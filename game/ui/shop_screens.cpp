@@ -155,6 +155,47 @@ Shop::DisplayItem3D* BuildStand(Shop::eItemType i_Type, Transform* i_Parent, Tra
   return stand;
 }
 
+// A shop screen covers the whole phone: while one is open the arena's camera draws nothing but
+// its sky, so the stand and the thumbnails have the frame to themselves.
+class ArenaHiddenByShop : public engine::Component {
+ public:
+  void OnEnable() override {
+    m_Changed = engine::ScopedConnection(Shop::ShopManager::ShopOpendOrClosed, [this] { Follow(); });
+  }
+  void OnDisable() override {
+    m_Changed.Disconnect();
+    Restore();
+  }
+
+ private:
+  static bool AnyShopOpen() {
+    if (Shop::ShopManager::IsInstanceNull()) return false;
+    for (const auto& [type, screen] : Shop::ShopManager::Instance()->ShopList)
+      if (screen && screen->GetGameObject().ActiveInHierarchy()) return true;
+    return false;
+  }
+  void Follow() {
+    if (!AnyShopOpen()) {
+      Restore();
+      return;
+    }
+    engine::Camera* arena = engine::Camera::Main();
+    if (!arena || m_Hidden.Get() == arena) return;
+    Restore();
+    m_Hidden = arena;
+    m_Mask = arena->CullingMask;
+    arena->CullingMask = 0;
+  }
+  void Restore() {
+    if (engine::Camera* arena = m_Hidden.Get()) arena->CullingMask = m_Mask;
+    m_Hidden = nullptr;
+  }
+
+  engine::ScopedConnection m_Changed;
+  engine::Ref<engine::Camera> m_Hidden;
+  uint32_t m_Mask = ~0u;
+};
+
 // ---- Widgets ----------------------------------------------------------------------------------
 
 // A video badge: a little screen with a play mark (a three-pointed star whose points round
@@ -422,6 +463,7 @@ engine::GameObject* BuildShopScreens(engine::Transform* i_Parent) {
   BuildScreen(Shop::eItemType::Skin, &root->GetTransform(), &stands->GetTransform());
   BuildScreen(Shop::eItemType::Weapon, &root->GetTransform(), &stands->GetTransform());
   root->AddComponent<Shop::ShopManager>();
+  root->AddComponent<ArenaHiddenByShop>();
   world.EndActivationBatch();
   return root;
 }

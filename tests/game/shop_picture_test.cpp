@@ -23,6 +23,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 #include <epoxy/gl.h>
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,20 @@ float CoverageOtherThan(const engine::PixelImage& i_Image, const engine::UiRect&
   return total ? static_cast<float>(differing) / static_cast<float>(total) : 0.f;
 }
 
+// Share of a drawn texture's pixels that are not see-through (what a camera drew over its
+// transparent clear).
+float OpaqueShare(const engine::Texture& i_Texture) {
+  const GLuint name = engine::gl::TextureName(i_Texture);
+  if (name == 0) return 0.f;
+  std::vector<uint8_t> pixels(static_cast<size_t>(i_Texture.Width()) * static_cast<size_t>(i_Texture.Height()) * 4);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  size_t opaque = 0;
+  for (size_t i = 3; i < pixels.size(); i += 4) opaque += pixels[i] > 128 ? 1 : 0;
+  return static_cast<float>(opaque) / static_cast<float>(pixels.size() / 4);
+}
+
 glm::vec3 Linear(const glm::vec4& i_Color) { return glm::vec3(i_Color); }
 
 class ShopPictureTest : public ::testing::TestWithParam<glm::ivec2> {
@@ -97,12 +113,7 @@ class ShopPictureTest : public ::testing::TestWithParam<glm::ivec2> {
     m_World->Scenes().LoadScene(k_MainSceneName);
     Frames(3);
   }
-  // The shop covers the whole screen: the arena behind it need not be drawn in these pictures
-  // (software GL is slow).
-  void HideArena() {
-    for (engine::Camera* camera : engine::Camera::AllCameras(*m_World))
-      if (!camera->TargetTexture) camera->SetEnabled(false);
-  }
+
   void TearDown() override {
     m_World.reset();
     m_Setup.reset();
@@ -165,7 +176,7 @@ TEST_P(ShopPictureTest, BothShopsShowRealModelsPricesAndTheRandomPick) {
     Shop::ShopManager::Instance()->Open(type);
     Shop::Shop* shop = Screen(type);
     ASSERT_TRUE(shop->GetGameObject().ActiveInHierarchy());
-    HideArena();
+    EXPECT_EQ(engine::Camera::Main()->CullingMask, 0u) << "the arena is not drawn under the shop";
 
     // The Common tab: each shown slot's picture is its item's model, drawn once.
     engine::PixelImage common = Shoot(prefix + "_1_common", 45);
@@ -204,9 +215,9 @@ TEST_P(ShopPictureTest, BothShopsShowRealModelsPricesAndTheRandomPick) {
           << "the selection frame in the not-owned colour";
       engine::Transform* standPicture = shop->GetTransform().FindDeepChild("Stand");
       ASSERT_NE(standPicture, nullptr);
-      const engine::UiRect stand = static_cast<engine::RectTransform*>(standPicture)->WorldRect();
-      const glm::vec3 backdrop = ColorAt(epic, {stand.Min.x + 6.f, stand.Max.y - 6.f});
-      EXPECT_GT(CoverageOtherThan(epic, stand, backdrop), 0.03f) << "the item stands on the podium";
+      const auto* image = standPicture->GetGameObject().GetComponent<engine::Image>();
+      ASSERT_TRUE(image && image->GetSprite() && image->GetSprite()->Source);
+      EXPECT_GT(OpaqueShare(*image->GetSprite()->Source), 0.08f) << "the item stands on the podium";
     }
 
     // The random pick mid-flip, in the Common tab.
@@ -223,6 +234,7 @@ TEST_P(ShopPictureTest, BothShopsShowRealModelsPricesAndTheRandomPick) {
     shop->CloseShop();
     EXPECT_TRUE(shop->GetGameObject().ActiveInHierarchy());
     Shop::ShopManager::Instance()->Close(type);
+    EXPECT_NE(engine::Camera::Main()->CullingMask, 0u) << "closed, the arena is drawn again";
   }
 }
 
