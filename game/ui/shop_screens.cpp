@@ -353,7 +353,7 @@ void BuildGrid(Transform* i_Screen) {
 
     // The selection frame: a thick ring around the tile.
     auto frame = Sprite::RoundedRect(46.f, 12.f);
-    RectTransform* frameRect = Fill("Frame", slotRect, -8.f);
+    RectTransform* frameRect = Fill("SelectionFrame", slotRect, -8.f);
     slot->m_ItemSelectedImage = Paint(frameRect, frame, Palette::White);
 
     engine::Ref<Shop::ItemThumbnail> ref(slot);
