@@ -60,7 +60,9 @@ TEST(SlotMachineSeason, AFreshPlayerSpinsAfterTheFirstWonLevel) {
   }
   EXPECT_GE(last["slot_spins"].get<int>(), 1) << out.str();
   EXPECT_EQ(last["slot_spins"].get<int>(), summary.SlotSpins);
-  EXPECT_EQ(last["coins"].get<int>(), levelCoins + last["slot_coins"].get<int>()) << "every coin is accounted for";
+  // The autopilot may also spend at the shop between levels.
+  EXPECT_EQ(last["coins"].get<int>(), levelCoins + last["slot_coins"].get<int>() - last["spent"].get<int>())
+      << "every coin is accounted for";
 
   // The spin started a cooldown and wrote its counters.
   {
