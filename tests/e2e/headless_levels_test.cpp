@@ -97,8 +97,9 @@ TEST(HeadlessLevels, EveryLevelEndsOnceAndTheArenaHoldsItsRiders) {
   EXPECT_EQ(last["won"].get<int>() + last["lost"].get<int>(), 3);
   EXPECT_EQ(last["won"], won);
   EXPECT_EQ(summary.Won, won);
-  EXPECT_EQ(last["coins"], coins + last["slot_coins"].get<int>())
-      << "a fresh player's balance is what the won levels' kills and the slot machine earned";
+  EXPECT_EQ(last["coins"], coins + last["slot_coins"].get<int>() - last["spent"].get<int>())
+      << "a fresh player's balance is what the won levels' kills and the slot machine earned, less the shop's takings";
+  EXPECT_EQ(last["coins"], last["earned"].get<int>() - last["spent"].get<int>());
 }
 
 TEST(HeadlessLevels, OneSeedGivesOneGame) {
