@@ -19,7 +19,7 @@
 #include "sdk/ui/canvas_scale_updater.h"
 #include "sdk/ui/extended_button.h"
 #include "sdk/ui/simple_rotator.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

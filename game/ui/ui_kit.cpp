@@ -6,7 +6,7 @@
 #include "sdk/ui/canvas_scale_updater.h"
 #include "sdk/ui/extended_button.h"
 #include "sdk/ui/sound_manager.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"

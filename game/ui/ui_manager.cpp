@@ -9,7 +9,7 @@
 #include "sdk/shop/shop_manager.h"
 #include "sdk/slot_machine/slot_machine_manager.h"
 #include "sdk/slot_machine/sprite_lerp_anim.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

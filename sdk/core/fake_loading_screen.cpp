@@ -1,7 +1,7 @@
 #include "sdk/core/fake_loading_screen.h"
 
 #include "sdk/core/game_config.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"

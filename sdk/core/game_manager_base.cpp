@@ -8,7 +8,7 @@
 #include "sdk/core/game_config.h"
 #include "sdk/core/remote_settings_manager.h"
 #include "sdk/core/storage_manager.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 
 #include <algorithm>
 

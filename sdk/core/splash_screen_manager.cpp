@@ -5,7 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "sdk/core/build_info.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 
 namespace ZandorSDKSlim {
 

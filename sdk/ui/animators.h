@@ -9,7 +9,7 @@
 //   pulse->LoopCount = 2; pulse->LoopType = engine::eLoopType::Yoyo;
 //   pulse->StartAnimation();
 #include "sdk/core/execution_order_base.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"

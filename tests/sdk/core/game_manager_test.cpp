@@ -5,7 +5,7 @@
 #include "sdk/core/game_manager_base.h"
 #include "sdk/core/remote_settings_manager.h"
 #include "sdk/core/storage_manager.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 #include "tests/sdk/core/sdk_fixture.h"
 
 #include <functional>

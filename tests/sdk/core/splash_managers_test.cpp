@@ -9,7 +9,7 @@
 #include "sdk/core/remote_settings_manager.h"
 #include "sdk/core/splash_screen_manager.h"
 #include "sdk/core/storage_manager.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 #include "tests/sdk/core/sdk_fixture.h"
 
 namespace ZandorSDKSlim {

@@ -1,7 +1,7 @@
 #include "sdk/core/game_manager_base.h"
 #include "sdk/ui/animators.h"
 #include "sdk/ui/simple_rotator.h"
-#include "sdk/ui/tween_ids.h"
+#include "sdk/core/tween_ids.h"
 #include "sdk/ui/uv_panner.h"
 #include "tests/sdk/ui/ui_fixture.h"
 
