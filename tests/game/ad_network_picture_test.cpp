@@ -21,6 +21,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+#include "tests/support/picture_support.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,46 +34,19 @@
 
 namespace {
 
+using picture::ColorAt;
+using picture::ContentFolder;
+using picture::Difference;
+using picture::PictureDir;
+
 using namespace ZandorSDKSlim;
-
-std::filesystem::path PictureDir() {
-  const char* dir = std::getenv("SA_PICTURE_DIR");
-  std::filesystem::path path =
-      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "ad_network_screens";
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-std::filesystem::path ContentFolder() {
-  const char* content = std::getenv("SA_TEST_CONTENT");
-  return content ? std::filesystem::path(content) : std::filesystem::path("content");
-}
-
-glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {
-  const uint8_t* p = i_Image.At(static_cast<int>(i_At.x), i_Image.Height - 1 - static_cast<int>(i_At.y));
-  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-}
-
-float Difference(const engine::PixelImage& i_A, const engine::PixelImage& i_B, const engine::UiRect& i_Rect) {
-  float sum = 0.f;
-  int count = 0;
-  for (float y = i_Rect.Min.y + 4.f; y < i_Rect.Max.y - 4.f; y += 8.f)
-    for (float x = i_Rect.Min.x + 4.f; x < i_Rect.Max.x - 4.f; x += 8.f) {
-      const glm::vec3 d = glm::abs(ColorAt(i_A, {x, y}) - ColorAt(i_B, {x, y}));
-      sum += d.r + d.g + d.b;
-      ++count;
-    }
-  return count ? sum / static_cast<float>(count) : 0.f;
-}
 
 class AdNetworkPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    try {
-      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"ads", 540, 960, false, false, 4});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no GL context: " << e.what();
-    }
+    std::string error;
+    m_Window = picture::OpenWindow("ads", {540, 960}, error);
+    if (!m_Window) GTEST_SKIP() << "no GL context: " << error;
     m_Data = std::filesystem::temp_directory_path() / ("sa_ad_network_pictures_" + std::to_string(::getpid()));
     std::filesystem::remove_all(m_Data);
     GameSetupOptions options;
@@ -109,7 +84,7 @@ class AdNetworkPictureTest : public ::testing::Test {
   }
   engine::PixelImage Shoot(const std::string& i_Name, int i_Frames = 1) {
     engine::PixelImage image = Frames(i_Frames);
-    EXPECT_TRUE(engine::WritePng((PictureDir() / (i_Name + ".png")).string(), image));
+    EXPECT_TRUE(engine::WritePng((PictureDir("ad_network_screens") / (i_Name + ".png")).string(), image));
     return image;
   }
   static services::AdScreens& Screens() { return *services::AdScreens::Find(); }

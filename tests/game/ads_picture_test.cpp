@@ -29,6 +29,8 @@
 #include "engine/ui/text.h"
 #include "engine/video/video_player.h"
 
+#include "tests/support/picture_support.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,52 +43,21 @@
 
 namespace {
 
+using picture::ColorAt;
+using picture::ContentFolder;
+using picture::Difference;
+using picture::PictureDir;
+using picture::ScreenRect;
+
 using namespace ZandorSDKSlim;
-
-std::filesystem::path PictureDir() {
-  const char* dir = std::getenv("SA_PICTURE_DIR");
-  std::filesystem::path path = dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "ads_screens";
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-std::filesystem::path ContentFolder() {
-  const char* content = std::getenv("SA_TEST_CONTENT");
-  return content ? std::filesystem::path(content) : std::filesystem::path("content");
-}
-
-// Pixel at screen coordinates (origin bottom left) of a top-down picture.
-glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {
-  const uint8_t* p = i_Image.At(static_cast<int>(i_At.x), i_Image.Height - 1 - static_cast<int>(i_At.y));
-  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-}
-
-engine::UiRect ScreenRect(const engine::GameObject& i_Object) {
-  return static_cast<const engine::RectTransform&>(i_Object.GetTransform()).WorldRect();
-}
-
-// Mean colour difference of two pictures over a rectangle (screen coordinates).
-float Difference(const engine::PixelImage& i_A, const engine::PixelImage& i_B, const engine::UiRect& i_Rect) {
-  float sum = 0.f;
-  int count = 0;
-  for (float y = i_Rect.Min.y + 4.f; y < i_Rect.Max.y - 4.f; y += 8.f)
-    for (float x = i_Rect.Min.x + 4.f; x < i_Rect.Max.x - 4.f; x += 8.f) {
-      const glm::vec3 d = glm::abs(ColorAt(i_A, {x, y}) - ColorAt(i_B, {x, y}));
-      sum += d.r + d.g + d.b;
-      ++count;
-    }
-  return count ? sum / static_cast<float>(count) : 0.f;
-}
 
 class AdsPictureTest : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
     const glm::ivec2 size = GetParam();
-    try {
-      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"ads", size.x, size.y, false, false, 4});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no GL context: " << e.what();
-    }
+    std::string error;
+    m_Window = picture::OpenWindow("ads", size, error);
+    if (!m_Window) GTEST_SKIP() << "no GL context: " << error;
     m_Data = std::filesystem::temp_directory_path() /
              ("sa_ads_pictures_" + std::to_string(size.y) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(m_Data);
@@ -128,7 +99,7 @@ class AdsPictureTest : public ::testing::TestWithParam<glm::ivec2> {
     engine::PixelImage image = Frames(i_Frames);
     const glm::ivec2 size = GetParam();
     const std::filesystem::path path =
-        PictureDir() / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        PictureDir("ads_screens") / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
     EXPECT_TRUE(engine::WritePng(path.string(), image)) << path;
     return image;
   }

@@ -40,6 +40,8 @@
 #include "sdk/shop/shop_data.h"
 #include "sdk/shop/shop_manager.h"
 
+#include "tests/support/picture_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,40 +53,16 @@
 
 namespace {
 
+using picture::ContentFolder;
+using picture::Patch;
+using picture::PictureDir;
+
 namespace Shop = ZandorSDKSlim::Shop;
 using ZandorSDKSlim::GameConfig;
 
 constexpr const char* k_Level = "ModelsPictureLevel";
 constexpr int k_Width = 540;
 constexpr int k_Height = 960;
-
-std::filesystem::path PictureDir() {
-  const char* dir = std::getenv("SA_PICTURE_DIR");
-  std::filesystem::path path =
-      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "model_pictures";
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-std::filesystem::path ContentFolder() {
-  const char* content = std::getenv("SA_TEST_CONTENT");
-  return content ? std::filesystem::path(content) : std::filesystem::path("content");
-}
-
-// Mean colour (0..1) of a small square around a screen point (origin bottom left).
-glm::vec3 Patch(const engine::PixelImage& i_Image, glm::vec2 i_At, int i_Half = 2) {
-  glm::vec3 sum(0.0f);
-  int n = 0;
-  for (int y = static_cast<int>(i_At.y) - i_Half; y <= static_cast<int>(i_At.y) + i_Half; ++y) {
-    for (int x = static_cast<int>(i_At.x) - i_Half; x <= static_cast<int>(i_At.x) + i_Half; ++x) {
-      if (x < 0 || y < 0 || x >= i_Image.Width || y >= i_Image.Height) continue;
-      const uint8_t* p = i_Image.At(x, i_Image.Height - 1 - y);
-      sum += glm::vec3(p[0], p[1], p[2]) / 255.0f;
-      ++n;
-    }
-  }
-  return n ? sum / static_cast<float>(n) : sum;
-}
 
 struct Shot {
   const char* Environment;
@@ -129,10 +107,10 @@ class ModelsPictureBase : public ::testing::Test {
  protected:
   // False when no GL context can be made here.
   bool Open(const Shot& i_Shot, engine::Template i_Level) {
-    try {
-      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"models", k_Width, k_Height, false, false, 4});
-    } catch (const std::exception& e) {
-      std::cerr << "no GL context: " << e.what() << '\n';
+    std::string error;
+    m_Window = picture::OpenWindow("models", {k_Width, k_Height}, error);
+    if (!m_Window) {
+      std::cerr << "no GL context: " << error << '\n';
       return false;
     }
     engine::PlayerPrefs::SetStore(&m_Store);
@@ -218,7 +196,7 @@ class ModelsPictureTest : public ModelsPictureBase, public ::testing::WithParamI
 TEST_P(ModelsPictureTest, RidersPropsAndSurroundingsReadAtAGlance) {
   const Shot& shot = GetParam();
   const std::string name = std::string(shot.Environment) + (shot.CloseUp ? "_closeup" : "");
-  Run(PictureDir() / (name + "_warmup.png"), 3);  // the level loads, the riders pick their looks
+  Run(PictureDir("model_pictures") / (name + "_warmup.png"), 3);  // the level loads, the riders pick their looks
 
   Level* level = m_World->FindObjectOfType<Level>();
   ASSERT_NE(level, nullptr);
@@ -251,7 +229,7 @@ TEST_P(ModelsPictureTest, RidersPropsAndSurroundingsReadAtAGlance) {
   const glm::vec3 at = player->GetTransform().Position();
   engine::Camera* camera = shot.CloseUp ? PlaceCamera(at + glm::vec3(0.0f, 0.6f, 0.4f), 5.0f, 32.0f, 35.0f)
                                         : PlaceCamera(at + glm::vec3(0.0f, 0.0f, 4.0f), 21.0f, 55.0f);
-  const engine::PixelImage picture = Run(PictureDir() / (name + ".png"), 40);
+  const engine::PixelImage picture = Run(PictureDir("model_pictures") / (name + ".png"), 40);
   ASSERT_EQ(picture.Width, k_Width);
 
   // The player's big round head shows in its colour.
@@ -295,7 +273,7 @@ TEST_F(KillPictureTest, TheVehicleFallsInTwoAndTheRiderFliesOff) {
     return root;
   });
   if (!opened) GTEST_SKIP() << "no GL context here";
-  Run(PictureDir() / "kill_warmup.png", 3);
+  Run(PictureDir("model_pictures") / "kill_warmup.png", 3);
   Level* level = m_World->FindObjectOfType<Level>();
   ASSERT_NE(level, nullptr);
   PlayerController* player = level->PlayersList[0].Get();
@@ -319,7 +297,7 @@ TEST_F(KillPictureTest, TheVehicleFallsInTwoAndTheRiderFliesOff) {
   }
   ASSERT_TRUE(rival->IsDead) << "the player's saw kills the rival";
   for (int i = 0; i < 12; ++i) m_World->RunFrame(1.0f / 60.0f);
-  Run(PictureDir() / "kill.png", 4);
+  Run(PictureDir("model_pictures") / "kill.png", 4);
 
   // Two pieces of the rival's vehicle, and its rider thrown above them.
   Bike* bike = rival->SelectedBike.Get();

@@ -38,6 +38,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 
+#include "tests/support/picture_support.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,12 @@
 
 namespace {
 
+using picture::BuildBackdrop;
+using picture::Centre;
+using picture::ColorAt;
+using picture::ContentFolder;
+using picture::PictureDir;
+
 using ZandorSDKSlim::GameConfig;
 using ZandorSDKSlim::GameManager;
 using ZandorSDKSlim::StorageManager;
@@ -56,51 +64,13 @@ using ZandorSDKSlim::MenuManagerV1::MenuManagerBase;
 
 constexpr const char* k_Level = "ShellPictureLevel";
 
-std::filesystem::path PictureDir() {
-  const char* dir = std::getenv("SA_PICTURE_DIR");
-  std::filesystem::path path =
-      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "shell_screens";
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-std::filesystem::path ContentFolder() {
-  const char* content = std::getenv("SA_TEST_CONTENT");
-  return content ? std::filesystem::path(content) : std::filesystem::path("content");
-}
-
-glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {
-  const uint8_t* p = i_Image.At(static_cast<int>(i_At.x), i_Image.Height - 1 - static_cast<int>(i_At.y));
-  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-}
-
-glm::vec2 Centre(engine::Component& i_Component) {
-  return static_cast<engine::RectTransform&>(i_Component.GetTransform()).WorldRect().Center();
-}
-
-// A bright sky where the arena would be, so dims and cards show against something.
-void BuildBackdrop() {
-  engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>("Backdrop");
-  go->AddComponent<engine::Canvas>()->SetSortingOrder(-100);
-  go->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080.f, 1920.f});
-  auto sky = engine::Sprite::RoundedRect(0.f);
-  sky->HasGradient = true;
-  sky->GradientTop = {0.50f, 0.80f, 0.98f, 1.f};
-  sky->GradientBottom = {0.36f, 0.72f, 0.56f, 1.f};
-  engine::GameObject* fill = engine::GameObject::CreateWith<engine::RectTransform>("Sky", &go->GetTransform());
-  static_cast<engine::RectTransform&>(fill->GetTransform()).Stretch();
-  fill->AddComponent<engine::Image>()->SetSprite(sky);
-}
-
 class ShellPictureTest : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
     const glm::ivec2 size = GetParam();
-    try {
-      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"shell", size.x, size.y, false, false, 4});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no GL context: " << e.what();
-    }
+    std::string error;
+    m_Window = picture::OpenWindow("shell", size, error);
+    if (!m_Window) GTEST_SKIP() << "no GL context: " << error;
     engine::PlayerPrefs::SetStore(&m_Store);
     ZandorSDKSlim::AssetResources::SetRoot(ContentFolder());
     GameConfig::Unload();
@@ -153,7 +123,7 @@ class ShellPictureTest : public ::testing::TestWithParam<glm::ivec2> {
     engine::PixelImage image = Frames(i_Frames);
     const glm::ivec2 size = GetParam();
     const std::filesystem::path path =
-        PictureDir() / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        PictureDir("shell_screens") / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
     EXPECT_TRUE(engine::WritePng(path.string(), image)) << path;
     return image;
   }

@@ -26,6 +26,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
+#include "tests/support/picture_support.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -37,30 +39,13 @@
 
 namespace {
 
+using picture::ColorAt;
+using picture::ContentFolder;
+using picture::PictureDir;
+using picture::ScreenRect;
+
 namespace Shop = ZandorSDKSlim::Shop;
 using ZandorSDKSlim::StorageManager;
-
-std::filesystem::path PictureDir() {
-  const char* dir = std::getenv("SA_PICTURE_DIR");
-  std::filesystem::path path =
-      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "shop_screens";
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-std::filesystem::path ContentFolder() {
-  const char* content = std::getenv("SA_TEST_CONTENT");
-  return content ? std::filesystem::path(content) : std::filesystem::path("content");
-}
-
-glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {
-  const uint8_t* p = i_Image.At(static_cast<int>(i_At.x), i_Image.Height - 1 - static_cast<int>(i_At.y));
-  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-}
-
-engine::UiRect RectOf(const engine::Component& i_Component) {
-  return static_cast<const engine::RectTransform&>(i_Component.GetTransform()).WorldRect();
-}
 
 // Share of the pixels inside the middle of i_Rect that are far from i_Background: a model drawn
 // into a slot covers a good part of it, an empty slot none.
@@ -96,11 +81,9 @@ class ShopPictureTest : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
     const glm::ivec2 size = GetParam();
-    try {
-      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"shop", size.x, size.y, false, false, 4});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no GL context: " << e.what();
-    }
+    std::string error;
+    m_Window = picture::OpenWindow("shop", size, error);
+    if (!m_Window) GTEST_SKIP() << "no GL context: " << error;
     std::string pattern = (std::filesystem::temp_directory_path() / "sa_shop_pictures_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_DataFolder = pattern;
@@ -137,7 +120,7 @@ class ShopPictureTest : public ::testing::TestWithParam<glm::ivec2> {
     engine::PixelImage image = Frames(i_Frames);
     const glm::ivec2 size = GetParam();
     const std::filesystem::path path =
-        PictureDir() / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        PictureDir("shop_screens") / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
     EXPECT_TRUE(engine::WritePng(path.string(), image)) << path;
     return image;
   }
@@ -190,7 +173,7 @@ TEST_P(ShopPictureTest, BothShopsShowRealModelsPricesAndTheRandomPick) {
       const auto* texture = Shop::ItemThumbnailCamera::Instance()->TextureOf(*slot->m_Item);
       ASSERT_NE(texture, nullptr);
       EXPECT_EQ((*texture)->RenderedFrames, 1u) << slot->m_Item->Name << ": drawn once, not every frame";
-      const float coverage = CoverageOtherThan(common, RectOf(*slot), tile);
+      const float coverage = CoverageOtherThan(common, ScreenRect(*slot), tile);
       EXPECT_GT(coverage, 0.12f) << slot->m_Item->Name << " shows its model";
       ++withModels;
     }
@@ -210,7 +193,7 @@ TEST_P(ShopPictureTest, BothShopsShowRealModelsPricesAndTheRandomPick) {
     EXPECT_EQ(row->m_Money_UnlockPrice->GetText(), std::to_string(locked->m_Item->RequiredMoney));
     EXPECT_FALSE(row->m_Money_Unlock_Button->Interactable());
     {
-      const glm::vec3 frame = ColorAt(epic, RectOf(*locked->m_ItemSelectedImage).Min + glm::vec2(40.f, 4.f));
+      const glm::vec3 frame = ColorAt(epic, ScreenRect(*locked->m_ItemSelectedImage).Min + glm::vec2(40.f, 4.f));
       EXPECT_LT(glm::length(frame - Linear(data->GetColorSet(Shop::eItemRarity::Epic).ItemSelectSquareNotOwnedColor)), 0.25f)
           << "the selection frame in the not-owned colour";
       engine::Transform* standPicture = shop->GetTransform().FindDeepChild("Stand");

@@ -34,6 +34,8 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/rect_transform.h"
 
+#include "tests/support/picture_support.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,11 @@
 
 namespace {
 
+using picture::Centre;
+using picture::ColorAt;
+using picture::ContentFolder;
+using picture::PictureDir;
+
 using ZandorSDKSlim::GameConfig;
 using ZandorSDKSlim::GameManager;
 using ZandorSDKSlim::StorageManager;
@@ -51,37 +58,13 @@ namespace SM = ZandorSDKSlim::Assets::SlotMachine;
 
 constexpr const char* k_Level = "SlotPictureLevel";
 
-std::filesystem::path PictureDir() {
-  const char* dir = std::getenv("SA_PICTURE_DIR");
-  std::filesystem::path path =
-      dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "slot_machine";
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-std::filesystem::path ContentFolder() {
-  const char* content = std::getenv("SA_TEST_CONTENT");
-  return content ? std::filesystem::path(content) : std::filesystem::path("content");
-}
-
-glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {
-  const uint8_t* p = i_Image.At(static_cast<int>(i_At.x), i_Image.Height - 1 - static_cast<int>(i_At.y));
-  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-}
-
-glm::vec2 Centre(const engine::Component& i_Component) {
-  return static_cast<engine::RectTransform&>(i_Component.GetTransform()).WorldRect().Center();
-}
-
 class SlotMachinePictureTest : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
     const glm::ivec2 size = GetParam();
-    try {
-      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"slot machine", size.x, size.y, false, false, 4});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no GL context: " << e.what();
-    }
+    std::string error;
+    m_Window = picture::OpenWindow("slot machine", size, error);
+    if (!m_Window) GTEST_SKIP() << "no GL context: " << error;
     engine::PlayerPrefs::SetStore(&m_Store);
     engine::Device::SetClock([this] { return engine::LocalDateTime::FromTicks(m_Now); });
     ZandorSDKSlim::AssetResources::SetRoot(ContentFolder());
@@ -140,7 +123,7 @@ class SlotMachinePictureTest : public ::testing::TestWithParam<glm::ivec2> {
     engine::PixelImage image = Frames(i_Frames);
     const glm::ivec2 size = GetParam();
     const std::filesystem::path path =
-        PictureDir() / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+        PictureDir("slot_machine") / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
     EXPECT_TRUE(engine::WritePng(path.string(), image)) << path;
     return image;
   }

@@ -24,6 +24,8 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_system.h"
 
+#include "tests/support/picture_support.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -34,67 +36,24 @@
 
 namespace {
 
+using picture::BuildBackdrop;
+using picture::ColorAt;
+using picture::ContentFolder;
+using picture::PictureDir;
+
 using ZandorSDKSlim::GameConfig;
 using ZandorSDKSlim::GameManager;
 using ZandorSDKSlim::StorageManager;
 
 constexpr const char* k_Level = "UiPictureLevel";
 
-std::filesystem::path PictureDir() {
-  const char* dir = std::getenv("SA_PICTURE_DIR");
-  std::filesystem::path path = dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir()) / "ui_screens";
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-std::filesystem::path ContentFolder() {
-  const char* content = std::getenv("SA_TEST_CONTENT");
-  return content ? std::filesystem::path(content) : std::filesystem::path("content");
-}
-
-// Pixel at screen coordinates (origin bottom left) of a top-down picture.
-glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {
-  const uint8_t* p = i_Image.At(static_cast<int>(i_At.x), i_Image.Height - 1 - static_cast<int>(i_At.y));
-  return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-}
-
-// A bright checker floor with a soft horizon, where the arena would be.
-void BuildBackdrop() {
-  engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>("Backdrop");
-  go->AddComponent<engine::Canvas>()->SetSortingOrder(-100);
-  go->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080.f, 1920.f});
-  auto sky = engine::Sprite::RoundedRect(0.f);
-  sky->HasGradient = true;
-  sky->GradientTop = {0.50f, 0.80f, 0.98f, 1.f};
-  sky->GradientBottom = {0.36f, 0.72f, 0.56f, 1.f};
-  engine::GameObject* fill = engine::GameObject::CreateWith<engine::RectTransform>("Sky", &go->GetTransform());
-  static_cast<engine::RectTransform&>(fill->GetTransform()).Stretch();
-  fill->AddComponent<engine::Image>()->SetSprite(sky);
-  for (int row = 0; row < 14; ++row) {
-    for (int col = 0; col < 6; ++col) {
-      if ((row + col) % 2 != 0) continue;
-      engine::GameObject* tile = engine::GameObject::CreateWith<engine::RectTransform>("Tile", &go->GetTransform());
-      auto& rect = static_cast<engine::RectTransform&>(tile->GetTransform());
-      rect.SetAnchors({0.f, 0.f}, {0.f, 0.f});
-      rect.SetPivot({0.f, 0.f});
-      rect.SetSizeDelta({180.f, 180.f});
-      rect.SetAnchoredPosition({col * 180.f, row * 180.f});
-      auto* image = tile->AddComponent<engine::Image>();
-      image->SetColor({1.f, 1.f, 1.f, 0.10f});
-      image->SetRaycastTarget(false);
-    }
-  }
-}
-
 class InterfacePictureTest : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
     const glm::ivec2 size = GetParam();
-    try {
-      m_Window = std::make_unique<engine::Window>(engine::WindowOptions{"interface", size.x, size.y, false, false, 4});
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no GL context: " << e.what();
-    }
+    std::string error;
+    m_Window = picture::OpenWindow("interface", size, error);
+    if (!m_Window) GTEST_SKIP() << "no GL context: " << error;
     engine::PlayerPrefs::SetStore(&m_Store);
     ZandorSDKSlim::AssetResources::SetRoot(ContentFolder());
     GameConfig::Unload();
@@ -113,7 +72,7 @@ class InterfacePictureTest : public ::testing::TestWithParam<glm::ivec2> {
     engine::GameObject::Create("StorageManager", &managers->GetTransform())->AddComponent<StorageManager>();
     m_Game = engine::GameObject::Create("GameManager", &managers->GetTransform())->AddComponent<GameManager>();
     engine::GameObject::Create("InputManager", &managers->GetTransform())->AddComponent<InputManager>();
-    BuildBackdrop();
+    BuildBackdrop(true);
     m_Ui = engine::Instantiate(BuildInGameInterface)->GetComponent<UIManager>();
     StorageManager::Instance()->SetMoney(1250);
     StorageManager::Instance()->SetCurrentLevel(7);
@@ -140,7 +99,7 @@ class InterfacePictureTest : public ::testing::TestWithParam<glm::ivec2> {
   engine::PixelImage Shoot(const std::string& i_Name, int i_Frames = 40) {
     engine::PixelImage image = Frames(i_Frames);
     const glm::ivec2 size = GetParam();
-    const std::filesystem::path path = PictureDir() / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
+    const std::filesystem::path path = PictureDir("ui_screens") / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
     EXPECT_TRUE(engine::WritePng(path.string(), image)) << path;
     return image;
   }
