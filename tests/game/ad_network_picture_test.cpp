@@ -37,7 +37,6 @@ namespace {
 using picture::ColorAt;
 using picture::ContentFolder;
 using picture::Difference;
-using picture::PictureDir;
 
 using namespace ZandorSDKSlim;
 
@@ -68,23 +67,14 @@ class AdNetworkPictureTest : public ::testing::Test {
     engine::Screen::Reset();
     std::filesystem::remove_all(m_Data);
   }
-  engine::PixelImage Frames(int i_Count) {
-    for (int i = 0; i < i_Count; ++i) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glViewport(0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight());
-      glClearColor(0.f, 0.f, 0.f, 1.f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      m_World->RunFrame(0.1f);
-    }
-    return engine::ReadFramebuffer(m_Window->DrawableWidth(), m_Window->DrawableHeight());
-  }
+  engine::PixelImage Frames(int i_Count) { return picture::RunFrames(*m_World, *m_Window, i_Count, 0.1f); }
   bool FramesUntil(const std::function<bool()>& i_Done, int i_Limit = 100) {
     for (int i = 0; i < i_Limit && !i_Done(); ++i) Frames(1);
     return i_Done();
   }
   engine::PixelImage Shoot(const std::string& i_Name, int i_Frames = 1) {
     engine::PixelImage image = Frames(i_Frames);
-    EXPECT_TRUE(engine::WritePng((PictureDir("ad_network_screens") / (i_Name + ".png")).string(), image));
+    picture::SavePicture(image, "ad_network_screens", i_Name);
     return image;
   }
   static services::AdScreens& Screens() { return *services::AdScreens::Find(); }

@@ -46,7 +46,6 @@ namespace {
 using picture::ColorAt;
 using picture::ContentFolder;
 using picture::Difference;
-using picture::PictureDir;
 using picture::ScreenRect;
 
 using namespace ZandorSDKSlim;
@@ -85,22 +84,10 @@ class AdsPictureTest : public ::testing::TestWithParam<glm::ivec2> {
   }
 
   // Frames of 0.1 s: the software renderer is slow and nothing here needs finer steps.
-  engine::PixelImage Frames(int i_Count) {
-    for (int i = 0; i < i_Count; ++i) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glViewport(0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight());
-      glClearColor(0.f, 0.f, 0.f, 1.f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      m_World->RunFrame(0.1f);
-    }
-    return engine::ReadFramebuffer(m_Window->DrawableWidth(), m_Window->DrawableHeight());
-  }
+  engine::PixelImage Frames(int i_Count) { return picture::RunFrames(*m_World, *m_Window, i_Count, 0.1f); }
   engine::PixelImage Shoot(const std::string& i_Name, int i_Frames = 2) {
     engine::PixelImage image = Frames(i_Frames);
-    const glm::ivec2 size = GetParam();
-    const std::filesystem::path path =
-        PictureDir("ads_screens") / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
-    EXPECT_TRUE(engine::WritePng(path.string(), image)) << path;
+    picture::SavePicture(image, "ads_screens", i_Name, GetParam());
     return image;
   }
   template <class T> T* Find() const { return m_World->FindObjectOfType<T>(true); }

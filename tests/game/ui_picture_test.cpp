@@ -39,7 +39,6 @@ namespace {
 using picture::BuildBackdrop;
 using picture::ColorAt;
 using picture::ContentFolder;
-using picture::PictureDir;
 
 using ZandorSDKSlim::GameConfig;
 using ZandorSDKSlim::GameManager;
@@ -86,21 +85,10 @@ class InterfacePictureTest : public ::testing::TestWithParam<glm::ivec2> {
     engine::Screen::Reset();
   }
 
-  engine::PixelImage Frames(int i_Count) {
-    for (int i = 0; i < i_Count; ++i) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glViewport(0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight());
-      glClearColor(0.f, 0.f, 0.f, 1.f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      m_World->RunFrame(1.0f / 60.0f);
-    }
-    return engine::ReadFramebuffer(m_Window->DrawableWidth(), m_Window->DrawableHeight());
-  }
+  engine::PixelImage Frames(int i_Count) { return picture::RunFrames(*m_World, *m_Window, i_Count); }
   engine::PixelImage Shoot(const std::string& i_Name, int i_Frames = 40) {
     engine::PixelImage image = Frames(i_Frames);
-    const glm::ivec2 size = GetParam();
-    const std::filesystem::path path = PictureDir("ui_screens") / (i_Name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png");
-    EXPECT_TRUE(engine::WritePng(path.string(), image)) << path;
+    picture::SavePicture(image, "ui_screens", i_Name, GetParam());
     return image;
   }
   glm::vec2 Centre(const engine::Ref<engine::GameObject>& i_Object) const {

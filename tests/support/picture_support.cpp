@@ -1,11 +1,13 @@
 #include "tests/support/picture_support.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/platform/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,6 +36,25 @@ std::unique_ptr<engine::Window> OpenWindow(std::string_view i_Title, glm::ivec2 
     o_Error = e.what();
     return nullptr;
   }
+}
+
+engine::PixelImage RunFrames(engine::World& i_World, const engine::Window& i_Window, int i_Count, float i_Step) {
+  for (int i = 0; i < i_Count; ++i) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, i_Window.DrawableWidth(), i_Window.DrawableHeight());
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    i_World.RunFrame(i_Step);
+  }
+  return engine::ReadFramebuffer(i_Window.DrawableWidth(), i_Window.DrawableHeight());
+}
+
+void SavePicture(const engine::PixelImage& i_Image, std::string_view i_Subfolder, const std::string& i_Name,
+                 glm::ivec2 i_Size) {
+  const std::string file =
+      i_Size.x > 0 ? i_Name + "_" + std::to_string(i_Size.x) + "x" + std::to_string(i_Size.y) + ".png" : i_Name + ".png";
+  const std::filesystem::path path = PictureDir(i_Subfolder) / file;
+  EXPECT_TRUE(engine::WritePng(path.string(), i_Image)) << path;
 }
 
 glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At) {

@@ -15,6 +15,7 @@ namespace engine {
 class Component;
 class GameObject;
 class Window;
+class World;
 }  // namespace engine
 
 namespace picture {
@@ -27,6 +28,15 @@ std::filesystem::path ContentFolder();
 // A window of i_Size with 4× MSAA, or null with the reason in o_Error where no GL context can be
 // made (the caller skips).
 std::unique_ptr<engine::Window> OpenWindow(std::string_view i_Title, glm::ivec2 i_Size, std::string& o_Error);
+
+// Runs i_Count frames of i_Step seconds into the window's framebuffer, each on a black clear, and
+// reads the last one back.
+engine::PixelImage RunFrames(engine::World& i_World, const engine::Window& i_Window, int i_Count,
+                             float i_Step = 1.0f / 60.0f);
+// Writes i_Image as <i_Name>_<width>x<height>.png into PictureDir(i_Subfolder) (plain <i_Name>.png
+// without a size); a failed write fails the test.
+void SavePicture(const engine::PixelImage& i_Image, std::string_view i_Subfolder, const std::string& i_Name,
+                 glm::ivec2 i_Size = {0, 0});
 
 // unit: 0..1 per channel.
 glm::vec3 ColorAt(const engine::PixelImage& i_Image, glm::vec2 i_At);
