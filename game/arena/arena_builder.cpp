@@ -1,5 +1,7 @@
 #include "game/arena/arena_builder.h"
 
+#include "game/arena/pit_builder.h"
+
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
@@ -89,6 +91,7 @@ engine::GameObject* BuildArena(const ArenaDescription& i_Arena, const ArenaMater
   engine::GameObject* floorOther = engine::GameObject::Create("FloorB", &floor->GetTransform());
   floorOther->SetTag("Ground");
   AddMesh(*floorOther, std::move(floorB), i_Materials.GroundB, "FloorB");
+  BuildPits(i_Arena, i_Materials.Pit, i_Materials.PitEdge, arena);
 
   // The border: touching it is out.
   const float wallH = i_Arena.WallHeight;

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the arena of a level: a checker floor of the theme's two ground materials tagged
 // "Ground", holes where the level says, a low wall tagged "Out" around it and a catch floor
-// tagged "Out" below, so a rider that falls through a hole dies on landing.
+// tagged "Out" below, so a rider that falls through a hole dies on landing. A hole is drawn as a
+// dark pit with a striped warning rim (pit_builder.h) when the pit materials are given.
 #include "engine/render/material.h"
 #include "game/core/level_description.h"
 
@@ -16,6 +17,8 @@ struct ArenaMaterials {
   std::shared_ptr<engine::Material> GroundA;
   std::shared_ptr<engine::Material> GroundB;
   std::shared_ptr<engine::Material> Wall;
+  std::shared_ptr<engine::Material> Pit;      // the pits' inside and the rim's dark bars
+  std::shared_ptr<engine::Material> PitEdge;  // the rim's warning colour
 };
 
 // The arena's root object under i_Parent.

@@ -21,7 +21,7 @@ engine::GameObject* BuildLevel(const LevelDescription& i_Level, engine::Transfor
   Level* level = root->AddComponent<Level>();
   root->AddComponent<LevelDifficulty>()->Bots = i_Level.Bots;
   const GameAssets& assets = GameAssets::Get();
-  BuildArena(i_Level.Arena, {assets.GroundA, assets.GroundB, assets.Wall}, &root->GetTransform());
+  BuildArena(i_Level.Arena, {assets.GroundA, assets.GroundB, assets.Wall, assets.Pit, assets.PitEdge}, &root->GetTransform());
 
   engine::GameObject* props = engine::GameObject::Create("Props", &root->GetTransform());
   for (const PropDescription& prop : i_Level.Props) {

@@ -8,6 +8,10 @@ GameAssets& GameAssets::Get() {
     a.Wall = engine::Material::Create({0.33f, 0.36f, 0.45f, 1.0f}, "Wall");
     a.StickMan = engine::Material::Create({1.0f, 0.82f, 0.25f, 1.0f}, "StickMan");
     a.GroundA->Smoothness = a.GroundB->Smoothness = 0.1f;
+    const ZandorSDKSlim::LevelThemeData plain;
+    a.Pit = engine::Material::Create(plain.PitColor, "Pit");
+    a.PitEdge = engine::Material::Create(plain.PitEdgeColor, "PitEdge");
+    a.Pit->Unlit = a.PitEdge->Unlit = true;
     return a;
   }();
   if (auto* config = ZandorSDKSlim::GameConfig::Instance()) {
@@ -15,6 +19,8 @@ GameAssets& GameAssets::Get() {
     if (!refs.GroundMat_A) refs.GroundMat_A = std::make_shared<SharedMaterialAdapter>(s_Assets.GroundA);
     if (!refs.GroundMat_B) refs.GroundMat_B = std::make_shared<SharedMaterialAdapter>(s_Assets.GroundB);
     if (!refs.StickManMaterial) refs.StickManMaterial = std::make_shared<SharedMaterialAdapter>(s_Assets.StickMan);
+    if (!refs.PitMaterial) refs.PitMaterial = std::make_shared<SharedMaterialAdapter>(s_Assets.Pit);
+    if (!refs.PitEdgeMaterial) refs.PitEdgeMaterial = std::make_shared<SharedMaterialAdapter>(s_Assets.PitEdge);
   }
   return s_Assets;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Materials every level shares. The theme recolours the ground and stick-man materials through
-// the configuration's material group, which sees them as ISharedMaterial.
+// Materials every level shares. The theme recolours the ground, stick-man and pit materials
+// through the configuration's material group, which sees them as ISharedMaterial.
 #include "engine/render/material.h"
 #include "sdk/core/game_config.h"
 
@@ -23,7 +23,9 @@ struct GameAssets {
   std::shared_ptr<engine::Material> GroundB;
   std::shared_ptr<engine::Material> Wall;
   std::shared_ptr<engine::Material> StickMan;
+  std::shared_ptr<engine::Material> Pit;      // unlit: a pit stays dark under any sun
+  std::shared_ptr<engine::Material> PitEdge;  // unlit: the warning rim keeps its colour
 
-  // Made once per run; also hands the ground and stick-man materials to the configuration.
+  // Made once per run; also hands the ground, stick-man and pit materials to the configuration.
   static GameAssets& Get();
 };

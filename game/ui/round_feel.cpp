@@ -12,8 +12,11 @@
 #include "game/core/match.h"
 #include "game/flow/game_manager.h"
 #include "game/play/bike.h"
+#include "game/play/cut_flash.h"
 #include "game/play/player_controller.h"
 #include "game/play/ragdoll_controller.h"
+#include "game/play/sliceable_object.h"
+#include "game/ui/player_tag.h"
 #include "game/ui/ui_kit.h"
 #include "sdk/core/game_config.h"
 #include "sdk/core/game_manager_base.h"
@@ -57,7 +60,8 @@ void RoundFeel::OnDisable() {
 
 void RoundFeel::Reset() {
   m_LastKills = 0;
-  m_LastVictim = {};
+  m_UnclaimedVictim = {};
+  m_KillAwaitingVictim = false;
   if (m_HitStopLeft > 0.0f || m_SlowMoLeft > 0.0f) engine::Time::SetTimeScale(1.0f);
   m_HitStopLeft = m_SlowMoLeft = m_ShakeLeft = 0.0f;
   if (DeathBanner) DeathBanner->GetGameObject().SetActive(false);
@@ -71,20 +75,43 @@ void RoundFeel::HitStop(float i_Seconds) {
 
 void RoundFeel::RiderDied(PlayerController* i_Rider) {
   if (!i_Rider) return;
-  m_LastVictim = i_Rider;
-  if (!i_Rider->IsBot) PlayerOut(*i_Rider);
+  if (!i_Rider->IsBot) {
+    PlayerOut(*i_Rider);
+    return;
+  }
+  if (m_KillAwaitingVictim) {
+    m_KillAwaitingVictim = false;
+    KillLanded(*i_Rider);
+  } else if (i_Rider->DeathCause != eDeathCause::Out) {
+    m_UnclaimedVictim = i_Rider;
+  }
 }
 
 void RoundFeel::PlayerKilled(PlayerController* i_Player) {
   // Also raised when a won level recounts the kills: only a new kill is a moment.
   if (!i_Player || i_Player->NumKills <= m_LastKills) return;
   m_LastKills = i_Player->NumKills;
-  PlayerController* victim = m_LastVictim.Get();
-  const float size = victim ? victim->Size : 1.0f;
   HitStop(k_HitStopSeconds);
-  m_ShakeStrength = std::min(0.6f, 0.18f * size);
+  if (PlayerController* victim = m_UnclaimedVictim.Get()) {
+    m_UnclaimedVictim = {};
+    KillLanded(*victim);
+  } else {
+    m_KillAwaitingVictim = true;
+  }
+}
+
+void RoundFeel::KillLanded(PlayerController& i_Victim) {
+  m_ShakeStrength = std::min(0.6f, 0.18f * i_Victim.Size);
   m_ShakeLeft = 0.3f;
-  if (victim) PopScore(*victim);
+  PopScore(i_Victim);
+  // The vehicle's core was cut in two this frame (the original stays readable until the frame
+  // ends): its pieces' fresh faces flash.
+  Bike* bike = i_Victim.SelectedBike.Get();
+  SliceableObject* core = bike ? bike->VehiculeCore.Get() : nullptr;
+  if (!core) return;
+  const auto [negative, positive] = core->GetNewObjects();
+  for (engine::GameObject* piece : {negative, positive})
+    if (piece) CutFlash::Light(*piece, core->CutMaterial);
 }
 
 void RoundFeel::PlayerOut(PlayerController& i_Player) {
@@ -143,6 +170,13 @@ void RoundFeel::PopScore(const PlayerController& i_Victim) {
 
 void RoundFeel::LateUpdate() {
   const float dt = engine::Time::UnscaledDeltaTime();
+  // A kill whose victim never died this frame (it had died another way) still shakes a little.
+  if (m_KillAwaitingVictim) {
+    m_KillAwaitingVictim = false;
+    m_ShakeStrength = 0.18f;
+    m_ShakeLeft = 0.3f;
+  }
+  m_UnclaimedVictim = {};
   if (m_HitStopLeft > 0.0f) {
     m_HitStopLeft -= dt;
     if (m_HitStopLeft <= 0.0f) engine::Time::SetTimeScale(m_ScaleBeforeStop > 0.0f ? m_ScaleBeforeStop : 1.0f);
@@ -181,5 +215,6 @@ engine::GameObject* BuildRoundFeelLayer(engine::Transform* i_Parent) {
   engine::Text* words = ui_kit::Label(banner, "SLICED!", 170.0f, ui_kit::Palette::RedTop);
   feel->DeathBanner = words;
   banner->GetGameObject().SetActive(false);
+  BuildPlayerTag(*layer);
   return canvas;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What makes the moments of a round land: a kill by the player freezes the action for a blink
-// (hit-stop), shakes the view by the victim's size and sends a "+50" from the victim to the coin
-// counter; the player's own death slows time while the camera follows the thrown body and says
+// (hit-stop), shakes the view by the victim's size, lights the cut faces of its vehicle white and
+// sends a "+50" from the victim to the coin counter; the player's own death slows time while the camera follows the thrown body and says
 // what happened ("SLICED!" or "OUT!"); a result plays its haptic (win or lose, from the
 // configuration) and hides the riders' floating health bars before the card opens.
 #include "engine/core/component.h"
@@ -37,6 +37,9 @@ class RoundFeel : public engine::Component {
  private:
   void RiderDied(PlayerController* i_Rider);
   void PlayerKilled(PlayerController* i_Player);
+  // The part of a kill that needs its victim: the killer counts the kill just before the victim
+  // dies, so the two events of one kill meet here, in either order, within the frame.
+  void KillLanded(PlayerController& i_Victim);
   void PlayerOut(PlayerController& i_Player);
   void Result(bool i_Won);
   void Reset();
@@ -44,7 +47,8 @@ class RoundFeel : public engine::Component {
   void PopScore(const PlayerController& i_Victim);
 
   engine::ScopedConnection m_Died, m_Kills, m_Won, m_Lost, m_Loaded;
-  engine::Ref<PlayerController> m_LastVictim;
+  engine::Ref<PlayerController> m_UnclaimedVictim;  // a bot died this frame, no kill counted yet
+  bool m_KillAwaitingVictim = false;                  // a kill counted this frame, no death yet
   int m_LastKills = 0;
   float m_HitStopLeft = 0.0f;  // unscaled seconds
   float m_ScaleBeforeStop = 1.0f;

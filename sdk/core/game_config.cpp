@@ -186,6 +186,8 @@ void LevelThemeData::Read(engine::ContentReader& i_Reader) {
   i_Reader.Field("GroundColorA", GroundColorA)
       .Field("GroundColorB", GroundColorB)
       .Field("StickManColor", StickManColor)
+      .Field("PitColor", PitColor)
+      .Field("PitEdgeColor", PitEdgeColor)
       .Field("EnvironementPreset", EnvironementPreset);
 }
 
@@ -264,6 +266,8 @@ void MaterialRefrenceData::SetGroundColors(const LevelThemeData& i_Theme) {
   if (GroundMat_A) GroundMat_A->SetColor(i_Theme.GroundColorA);
   if (GroundMat_B) GroundMat_B->SetColor(i_Theme.GroundColorB);
   if (StickManMaterial) StickManMaterial->SetColor(i_Theme.StickManColor);
+  if (PitMaterial) PitMaterial->SetColor(i_Theme.PitColor);
+  if (PitEdgeMaterial) PitEdgeMaterial->SetColor(i_Theme.PitEdgeColor);
 }
 
 // ---- Data groups and the asset ----------------------------------------------------------------

@@ -175,6 +175,9 @@ class LevelThemeData {
   glm::vec4 GroundColorA{1.f, 1.f, 1.f, 1.f};        // white
   glm::vec4 GroundColorB{1.f, 0.f, 0.f, 1.f};        // red
   glm::vec4 StickManColor{1.f, 0.92156863f, 0.015686275f, 1.f};  // yellow
+  // The arena's pits: a dark inside and a striped warning rim (bars of PitEdgeColor and PitColor).
+  glm::vec4 PitColor{0.07f, 0.07f, 0.10f, 1.f};    // near black
+  glm::vec4 PitEdgeColor{1.f, 0.69f, 0.f, 1.f};    // amber
   std::string EnvironementPreset;  // object template of the arena's surroundings
 
   // Hands this theme to SetGroundColors of the material group.
@@ -289,6 +292,8 @@ class MaterialRefrenceData {
   std::shared_ptr<ISharedMaterial> GroundMat_A;
   std::shared_ptr<ISharedMaterial> GroundMat_B;
   std::shared_ptr<ISharedMaterial> StickManMaterial;
+  std::shared_ptr<ISharedMaterial> PitMaterial;
+  std::shared_ptr<ISharedMaterial> PitEdgeMaterial;
 
   void SetGroundColors(const LevelThemeData& i_Theme);
 };

@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "game/arena/arena_builder.h"
+#include "game/arena/pit_builder.h"
 #include "game/core/game_assets.h"
 #include "game/models/bike_builder.h"
 #include "game/models/deferred_item_model.h"
@@ -502,6 +503,71 @@ TEST_F(ModelsTest, TheArenaFloorIsSolidExceptOverItsHolesInAFewBoxes) {
   for (engine::BoxCollider* box : Below<engine::BoxCollider>(*plain))
     if (box->GetGameObject().CompareTag("Ground")) ++floorBoxes;
   EXPECT_EQ(floorBoxes, 1u) << "a floor without holes is one box";
+}
+
+TEST_F(ModelsTest, APitIsADarkWellUnderItsTilesWithAStripedRimOnTheFloorAround) {
+  ArenaDescription arena;
+  arena.HalfSize = 10.0f;
+  arena.TileSize = 2.0f;
+  // A 2 x 2-tile hole and a one-tile hole against the border.
+  arena.Holes = {{{-6.0f, -6.0f}, {-2.0f, -2.0f}}, {{8.0f, 0.0f}, {10.0f, 2.0f}}};
+  const PitMeshes pits = MakePitMeshes(arena);
+  EXPECT_EQ(pits.Well.Validate(), "");
+  EXPECT_EQ(pits.Rim.Validate(), "");
+  ASSERT_FALSE(pits.Well.IsEmpty());
+  ASSERT_EQ(pits.Rim.SubMeshes.size(), 2u);
+  EXPECT_FALSE(pits.Rim.SubMeshes[0].empty()) << "the warning colour";
+  EXPECT_FALSE(pits.Rim.SubMeshes[1].empty()) << "the dark bars across it";
+  for (size_t i = 0; i < pits.Well.Positions.size(); ++i) {
+    const glm::vec3 p = pits.Well.Positions[i];
+    // Inside a hole (a hair in from its edge), and above the surroundings' ground, which would
+    // otherwise show through the bottom.
+    const glm::vec2 inward = glm::vec2(p.x, p.z) - glm::sign(glm::vec2(p.x, p.z) - glm::vec2(-4.0f, -4.0f)) * 0.01f;
+    const glm::vec2 inwardSmall = glm::vec2(p.x, p.z) - glm::sign(glm::vec2(p.x, p.z) - glm::vec2(9.0f, 1.0f)) * 0.01f;
+    EXPECT_TRUE(arena.IsHole(inward) || arena.IsHole(inwardSmall)) << p.x << ", " << p.z;
+    EXPECT_GT(p.y, k_EnvironmentGroundTop) << "the bottom lies above the ground outside";
+    EXPECT_LE(p.y, k_ArenaFloorTop);
+  }
+  // Every rim point is on solid floor, just above it, never over the well.
+  for (const glm::vec3& p : pits.Rim.Positions) {
+    EXPECT_GT(p.y, k_ArenaFloorTop);
+    EXPECT_LT(p.y, k_ArenaFloorTop + 0.05f);
+    const bool overHole = arena.IsHole({p.x + 0.01f, p.z + 0.01f}) && arena.IsHole({p.x - 0.01f, p.z - 0.01f}) &&
+                          arena.IsHole({p.x + 0.01f, p.z - 0.01f}) && arena.IsHole({p.x - 0.01f, p.z + 0.01f});
+    EXPECT_FALSE(overHole) << p.x << ", " << p.z;
+  }
+  const engine::MeshBounds rim = pits.Rim.Bounds();
+  EXPECT_NEAR(rim.Min.x, -6.0f - k_PitRimWidth, 1e-4f) << "the rim frames the big hole";
+  EXPECT_NEAR(rim.Min.z, -6.0f - k_PitRimWidth, 1e-4f);
+
+  // In the arena: drawn when the pit materials are given, and a floor without holes has none.
+  const GameAssets& assets = GameAssets::Get();
+  engine::GameObject* built =
+      BuildArena(arena, {assets.GroundA, assets.GroundB, assets.Wall, assets.Pit, assets.PitEdge}, &Root());
+  engine::Transform* well = built->GetTransform().FindDeepChild("Pits");
+  engine::Transform* rims = built->GetTransform().FindDeepChild("PitRims");
+  ASSERT_NE(well, nullptr);
+  ASSERT_NE(rims, nullptr);
+  EXPECT_EQ(rims->GetGameObject().GetComponent<engine::MeshRenderer>()->SharedMaterials(),
+            (std::vector<std::shared_ptr<engine::Material>>{assets.PitEdge, assets.Pit}));
+  EXPECT_TRUE(assets.Pit->Unlit) << "dark under any sun";
+  engine::GameObject* plain =
+      BuildArena(ArenaDescription{}, {assets.GroundA, assets.GroundB, assets.Wall, assets.Pit, assets.PitEdge}, &Root());
+  EXPECT_EQ(plain->GetTransform().FindDeepChild("Pits"), nullptr);
+  EXPECT_TRUE(MakePitMeshes(ArenaDescription{}).Well.IsEmpty());
+
+  // The theme recolours them (the shared materials get their colours back after).
+  const std::vector<std::shared_ptr<engine::Material>> shared{assets.GroundA, assets.GroundB, assets.StickMan, assets.Pit,
+                                                              assets.PitEdge};
+  std::vector<glm::vec4> before;
+  for (const auto& material : shared) before.push_back(material->Color);
+  ZandorSDKSlim::LevelThemeData theme;
+  theme.PitColor = {0.1f, 0.0f, 0.1f, 1.0f};
+  theme.PitEdgeColor = {0.9f, 0.2f, 0.2f, 1.0f};
+  theme.ApplyTheme();
+  EXPECT_EQ(assets.Pit->Color, theme.PitColor);
+  EXPECT_EQ(assets.PitEdge->Color, theme.PitEdgeColor);
+  for (size_t i = 0; i < shared.size(); ++i) shared[i]->Color = before[i];
 }
 
 TEST_F(ModelsTest, TheEnvironmentsAreTemplatesByName) {

@@ -4,6 +4,8 @@
 #include "sdk/core/storage_manager.h"
 #include "tests/sdk/core/sdk_fixture.h"
 
+#include <glm/geometric.hpp>
+
 #include <fstream>
 
 namespace ZandorSDKSlim {
@@ -86,6 +88,7 @@ TEST_F(GameConfigTest, ABadValueIsAnErrorNamingTheFileAndThePointer) {
       {R"({"Haptics": {"OnPlayerKills": "Buzz"}})", "/Haptics/OnPlayerKills"},
       {R"({"Levels": {"Levels": []}})", "/Levels/Levels"},
       {R"({"Levels": {"m_Themes": [{"GroundColorA": "green"}]}})", "/Levels/m_Themes/0/GroundColorA"},
+      {R"({"Levels": {"m_Themes": [{"PitEdgeColor": "hazard"}]}})", "/Levels/m_Themes/0/PitEdgeColor"},
       {R"({"GamePlay": {"EasyDifficulty": "config/Missing.json"}})", "Missing.json"},
       {R"({"Camera": {"MinFov": 90}})", "/Camera/MinFov"},
       {R"({"HUD": {"FakeLaudingScreenTime": 0}})", "/HUD/FakeLaudingScreenTime"},
@@ -180,6 +183,16 @@ TEST_F(GameConfigTest, TheShippedFilesHoldTheDesignedValues) {
   EXPECT_NE(config->GamePlay.HardDifficulty, nullptr);
   for (const std::string& level : config->Levels.Levels)
     EXPECT_TRUE(std::filesystem::exists(testing::ContentFolder() / level)) << level;
+  // Pits read as deadly on every floor: a dark inside, and a rim that stands out from the inside
+  // and from both ground colours.
+  const auto luma = [](const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  for (const LevelThemeData& theme : config->Levels.m_Themes) {
+    SCOPED_TRACE(theme.EnvironementPreset);
+    EXPECT_LT(luma(theme.PitColor), 0.15f);
+    EXPECT_GT(glm::distance(glm::vec3(theme.PitEdgeColor), glm::vec3(theme.PitColor)), 0.5f);
+    for (const glm::vec4& ground : {theme.GroundColorA, theme.GroundColorB})
+      EXPECT_GT(glm::distance(glm::vec3(theme.PitEdgeColor), glm::vec3(ground)), 0.3f);
+  }
 }
 
 }  // namespace
