@@ -246,6 +246,8 @@ bool Input::GetKeyDown(eKeyCode i_Key) { return State().GetKeyDown(i_Key); }
 bool Input::GetKeyUp(eKeyCode i_Key) { return State().GetKeyUp(i_Key); }
 InputState& Input::State() { return ProcessState(); }
 
+InputSystem::~InputSystem() { Input::State().Clear(); }
+
 void InputSystem::PollEvents(World&) { Input::State().BeginFrame(); }
 
 }  // namespace engine

@@ -115,10 +115,15 @@ class Input {
 };
 
 // Ages the input state at the start of every frame. The window's event pump runs before it
-// (lower order) and queues what the platform delivered.
+// (lower order) and queues what the platform delivered. The state outlives worlds, so the system
+// clears it when its world goes: a finger held on a torn-down world must not be down in the next.
 class InputSystem : public WorldSystem {
  public:
   static constexpr int k_Order = -900;
+  InputSystem() = default;
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+  ~InputSystem() override;
   int Order() const override { return k_Order; }
   void PollEvents(World& i_World) override;
 };

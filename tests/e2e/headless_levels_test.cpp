@@ -137,4 +137,24 @@ TEST(HeadlessLevels, ALevelPastItsTimeLimitIsReportedAsATimeoutNotASilentShortRu
   EXPECT_EQ(lines[1]["timeouts"], 1);
 }
 
+// A run stopped mid-level tears its world down with the autopilot's finger on the screen; the
+// next run in the process must play exactly as a first one would.
+TEST(HeadlessLevels, ARunTornDownMidLevelLeavesNothingThatChangesTheNextRun) {
+  auto play = [](const std::string& i_Name, float i_MaxSeconds) {
+    GameSetupOptions setup;
+    setup.ContentRoot = Content();
+    setup.DataFolder = FreshDataFolder(i_Name);
+    HeadlessRunOptions run;
+    run.Levels = 2;
+    run.Seed = 11;
+    run.MaxSecondsPerLevel = i_MaxSeconds;
+    std::ostringstream out;
+    RunHeadless(setup, run, out);
+    return out.str();
+  };
+  const std::string before = play("before_teardown", 120.0f);
+  play("torn_down", 2.0f);
+  EXPECT_EQ(play("after_teardown", 120.0f), before);
+}
+
 }  // namespace

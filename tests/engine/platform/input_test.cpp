@@ -165,6 +165,30 @@ TEST_F(InputTest, OutOfRangeReadsAreSafe) {
   EXPECT_EQ(m_State.PendingEventCount(), 0u);
 }
 
+TEST(InputSystemTest, AWorldTornDownWithAFingerHeldLeavesNoInputForTheNextWorld) {
+  Input::State().Clear();
+  {
+    testing::TestWorld first;
+    first->AddSystem<InputSystem>();
+    Input::State().PointerDown(3, {50, 60});
+    Input::State().KeyDown(eKeyCode::Space);
+    first.Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    Input::State().PointerMove(3, {70, 60});  // queued, never applied by this world
+  }
+  EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_EQ(Input::State().PendingEventCount(), 0u);
+  EXPECT_FALSE(Input::GetKey(eKeyCode::Space));
+
+  testing::TestWorld next;
+  next->AddSystem<InputSystem>();
+  Input::State().PointerDown(3, {10, 10});
+  next.Frames(1);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).Phase, eTouchPhase::Began) << "the same finger lands afresh";
+  EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(10, 10));
+}
+
 TEST(ScreenTest, SizeStaysUsableWhenMinimised) {
   Screen::SetSize(0, 0, 0.0f);
   EXPECT_EQ(Screen::Width(), 1);
