@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the release build with the end-to-end
-# tests, then the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# threaded tests under ThreadSanitizer, then the clang build (its tests too on 4 cores or more),
-# then each fuzz target for a few seconds. Any failure stops
-# the run with a non-zero exit.
+# tests, then each of its test executables once more as one whole process, then the unit tests
+# again under AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded tests under
+# ThreadSanitizer, then the clang build (its tests too on 4 cores or more), then each fuzz
+# target for a few seconds. Any failure stops the run with a non-zero exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,6 +20,9 @@ step "release: build and test"
 cmake --preset release >/dev/null
 cmake --build --preset release
 ctest --preset release
+
+step "release: each test executable as one process"
+scripts/whole_process_tests.sh build/release
 
 step "asan-ubsan: build and unit tests"
 cmake --preset asan-ubsan >/dev/null
