@@ -102,20 +102,22 @@ TEST(HeadlessLevels, EveryLevelEndsOnceAndTheArenaHoldsItsRiders) {
   EXPECT_EQ(last["coins"], last["earned"].get<int>() - last["spent"].get<int>());
 }
 
-TEST(HeadlessLevels, OneSeedGivesOneGame) {
-  auto play = [](const std::string& i_Name) {
-    GameSetupOptions setup;
-    setup.ContentRoot = Content();
-    setup.DataFolder = FreshDataFolder(i_Name);
-    HeadlessRunOptions run;
-    run.Levels = 2;
-    run.Seed = 42;
-    std::ostringstream out;
-    RunHeadless(setup, run, out);
-    return out.str();
-  };
-  EXPECT_EQ(play("seed_a"), play("seed_b"));
+// The output of i_Levels levels played on a fresh data folder.
+std::string PlayFresh(const std::string& i_Name, int i_Levels, uint32_t i_Seed,
+                      float i_MaxSecondsPerLevel = HeadlessRunOptions().MaxSecondsPerLevel) {
+  GameSetupOptions setup;
+  setup.ContentRoot = Content();
+  setup.DataFolder = FreshDataFolder(i_Name);
+  HeadlessRunOptions run;
+  run.Levels = i_Levels;
+  run.Seed = i_Seed;
+  run.MaxSecondsPerLevel = i_MaxSecondsPerLevel;
+  std::ostringstream out;
+  RunHeadless(setup, run, out);
+  return out.str();
 }
+
+TEST(HeadlessLevels, OneSeedGivesOneGame) { EXPECT_EQ(PlayFresh("seed_a", 2, 42), PlayFresh("seed_b", 2, 42)); }
 
 TEST(HeadlessLevels, ALevelPastItsTimeLimitIsReportedAsATimeoutNotASilentShortRun) {
   GameSetupOptions setup;
@@ -140,21 +142,9 @@ TEST(HeadlessLevels, ALevelPastItsTimeLimitIsReportedAsATimeoutNotASilentShortRu
 // A run stopped mid-level tears its world down with the autopilot's finger on the screen; the
 // next run in the process must play exactly as a first one would.
 TEST(HeadlessLevels, ARunTornDownMidLevelLeavesNothingThatChangesTheNextRun) {
-  auto play = [](const std::string& i_Name, float i_MaxSeconds) {
-    GameSetupOptions setup;
-    setup.ContentRoot = Content();
-    setup.DataFolder = FreshDataFolder(i_Name);
-    HeadlessRunOptions run;
-    run.Levels = 2;
-    run.Seed = 11;
-    run.MaxSecondsPerLevel = i_MaxSeconds;
-    std::ostringstream out;
-    RunHeadless(setup, run, out);
-    return out.str();
-  };
-  const std::string before = play("before_teardown", 120.0f);
-  play("torn_down", 2.0f);
-  EXPECT_EQ(play("after_teardown", 120.0f), before);
+  const std::string before = PlayFresh("before_teardown", 2, 11);
+  PlayFresh("torn_down", 2, 11, 2.0f);
+  EXPECT_EQ(PlayFresh("after_teardown", 2, 11), before);
 }
 
 }  // namespace
