@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace services {
 
@@ -124,9 +125,27 @@ double Elapsed(const AdNetwork::StateView& i_State, const AdNetwork::Presentatio
 }
 }  // namespace
 
+namespace {
+// Every live AdScreens of every world, oldest first. Find is asked every frame, mostly when no
+// ad is up: a walk of every object's components there cost the headless game most of its time.
+std::vector<AdScreens*>& LiveScreens() {
+  static std::vector<AdScreens*> s_Live;
+  return s_Live;
+}
+}  // namespace
+
+AdScreens::AdScreens() { LiveScreens().push_back(this); }
+
+AdScreens::~AdScreens() { std::erase(LiveScreens(), this); }
+
 AdScreens* AdScreens::Find() {
   engine::World* world = engine::World::CurrentOrNull();
-  return world ? world->FindObjectOfType<AdScreens>(true) : nullptr;
+  if (!world) return nullptr;
+  for (AdScreens* screens : LiveScreens()) {
+    const GameObject& object = screens->GetGameObject();
+    if (&object.GetWorld() == world && !screens->IsDestroying() && !object.IsDestroying()) return screens;
+  }
+  return nullptr;
 }
 
 void AdScreens::Awake() {

@@ -25,6 +25,9 @@ class AdScreens : public engine::Component {
   // The screens of the current world, when the network has drawn any.
   static AdScreens* Find();
 
+  AdScreens();
+  ~AdScreens() override;
+
   void Awake() override;
   // Shows what i_State says is on screen.
   void Sync(AdNetwork& i_Network, const AdNetwork::StateView& i_State);
