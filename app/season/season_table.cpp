@@ -13,7 +13,8 @@ namespace season {
 
 namespace {
 
-constexpr double k_Z90 = 1.6448536;  // two-sided 90 %
+constexpr double k_Z90 = 1.6448536;    // two-sided 90 %
+constexpr double k_Z90One = 1.2815516;  // one-sided 90 %
 
 void Wilson(int i_Wins, int i_Attempts, double& o_Low, double& o_High) {
   if (i_Attempts <= 0) {
@@ -28,6 +29,15 @@ void Wilson(int i_Wins, int i_Attempts, double& o_Low, double& o_High) {
   const double half = k_Z90 * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
   o_Low = std::max(0.0, centre - half);
   o_High = std::min(1.0, centre + half);
+}
+
+// How far a's win rate may lie above b's by chance alone when both are equally hard: the
+// one-sided 90 % bound of the difference of two binomial rates.
+double ChanceRise(const LevelRow& a, const LevelRow& b) {
+  auto variance = [](const LevelRow& r) {
+    return r.Attempts > 0 ? r.WinRate * (1.0 - r.WinRate) / r.Attempts : 0.25;
+  };
+  return k_Z90One * std::sqrt(variance(a) + variance(b));
 }
 
 // i_Digits decimals, so the JSON shows 8.2 and not 8.200000000000001.
@@ -119,9 +129,12 @@ std::vector<std::string> CheckCurve(const std::vector<LevelRow>& i_Table, const 
     return it == judged.end() ? nullptr : it->second;
   };
   const bool byInterval = i_Goals.ByInterval;
-  // "a is clearly easier than b": by the point values (with the slack) or by disjoint intervals.
+  // "a is clearly easier than b": by the point values or by disjoint intervals. A point value
+  // may pass the other by the slack, or by what the two levels' attempts leave to chance
+  // (90 %), whichever is more: at 100 seasons two levels of equal difficulty differ by about
+  // 0.05 by chance alone, so a bare slack would fail a sound curve about every other run.
   auto easier = [&](const LevelRow& a, const LevelRow& b, double i_Slack) {
-    return byInterval ? a.WinRateLow > b.WinRateHigh : a.WinRate > b.WinRate + i_Slack;
+    return byInterval ? a.WinRateLow > b.WinRateHigh : a.WinRate > b.WinRate + std::max(i_Slack, ChanceRise(a, b));
   };
   auto rate = [](const LevelRow& r) { return fmt::format("{:.2f} over {} attempts", r.WinRate, r.Attempts); };
 

@@ -97,7 +97,7 @@ TEST(SeasonTableTest, EachBrokenGoalIsNamed) {
       {"long rounds", [](std::vector<LevelRow>& t) { t[16].MedianSeconds = 55; }, "level 17: median round 55.0 s"},
       {"easy start missed", [](std::vector<LevelRow>& t) { t[0].WinRate = 0.82; }, "level 1: win rate 0.82"},
       {"a rise in the fall", [](std::vector<LevelRow>& t) { t[6].WinRate = 0.8; }, "level 7 (0.80 over 200 attempts) is easier than level 6"},
-      {"a soft final", [](std::vector<LevelRow>& t) { t[9].WinRate = 0.52; }, "it must be the hardest of the first 10"},
+      {"a soft final", [](std::vector<LevelRow>& t) { t[9].WinRate = 0.65; }, "it must be the hardest of the first 10"},
       {"no breather", [](std::vector<LevelRow>& t) { t[15].WinRate = 0.4; }, "level 16 (0.40 over 200 attempts) opens a cycle"},
       {"a rise in a cycle", [](std::vector<LevelRow>& t) { t[12].WinRate = 0.75; }, "a cycle must fall"},
       {"an easier cycle", [](std::vector<LevelRow>& t) { for (int i = 15; i < 20; ++i) t[i].WinRate += 0.2; }, "levels 16..20"},
@@ -128,6 +128,16 @@ TEST(SeasonTableTest, SmallRunsAreJudgedByTheirSpreadAndThinLevelsNotAtAll) {
   table[6].WinRateLow = 0.85;
   table[6].WinRateHigh = 0.95;
   EXPECT_FALSE(CheckCurve(table, loose).empty());
+
+  // By the point values a rise is allowed what the attempts leave to chance: 0.08 over 60
+  // attempts a level is noise, over 2000 it is a level that got easier.
+  table = DesignedCurve();
+  table[6].WinRate = 0.78;
+  for (LevelRow& r : table) r.Attempts = 60;
+  EXPECT_TRUE(CheckCurve(table, {}).empty());
+  for (LevelRow& r : table) r.Attempts = 2000;
+  ASSERT_EQ(CheckCurve(table, {}).size(), 1u);
+  EXPECT_NE(CheckCurve(table, {})[0].find("level 7 (0.78 over 2000 attempts) is easier than level 6"), std::string::npos);
 
   // A level too few attempts reached is not judged.
   table = DesignedCurve();
