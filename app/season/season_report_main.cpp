@@ -45,7 +45,9 @@ constexpr const char* k_Usage =
     "\n"
     "Goals: median round 15..40 s at every level, level 1 won at least 90% of the time, a\n"
     "steady fall to level 10 as the hardest of the first ten, then cycles of 5 levels that\n"
-    "each open easier than the last one closed and are harder on the whole than the one before.\n";
+    "each open easier than the last one closed and are harder on the whole than the one before.\n"
+    "In a fall a level may be won more often than the one before by 0.05, or by what chance\n"
+    "leaves two levels of that many attempts (90%), whichever is more.\n";
 
 bool ParseInt(std::string_view i_Text, int& o_Value) {
   auto [end, error] = std::from_chars(i_Text.data(), i_Text.data() + i_Text.size(), o_Value);
