@@ -44,7 +44,7 @@ std::string ItemData::Identifier() const {
 
 bool ItemData::IsOwned() const {
   const std::string key = OwnedKey(*this);
-  if (Index == 0) StoredSettings::SetBool(key, true);
+  if (Index == 0) StoredSettings::SetIntWhenChanged(key, 1);
   return StoredSettings::GetBool(key, false);
 }
 
@@ -54,14 +54,12 @@ bool ItemData::IsSelected() const {
 
 int ItemData::WatchedAds() const { return engine::PlayerPrefs::GetInt(WatchedAdsKey(*this), 0); }
 
-void ItemData::SetWatchedAds(int i_Value) const {
-  engine::PlayerPrefs::SetInt(WatchedAdsKey(*this), i_Value);
-}
+void ItemData::SetWatchedAds(int i_Value) const { StoredSettings::SetIntWhenChanged(WatchedAdsKey(*this), i_Value); }
 
-void ItemData::SetOwned() const { StoredSettings::SetBool(OwnedKey(*this), true); }
+void ItemData::SetOwned() const { StoredSettings::SetIntWhenChanged(OwnedKey(*this), 1); }
 
 void ItemData::SelectItem() const {
-  engine::PlayerPrefs::SetInt(ToString(ItemType), Index);
+  StoredSettings::SetIntWhenChanged(std::string(ToString(ItemType)), Index);
   OnItemSelected.Raise(*this);
 }
 

@@ -40,7 +40,8 @@ class ItemData {
 
   // "<Index>_<Name>_<type name>", e.g. "0_UNAMED_Skin".
   std::string Identifier() const;
-  // Stored "IsOwned<identifier>" is 1. The item with Index 0 is written as owned on every read.
+  // Stored "IsOwned<identifier>" is 1. The item with Index 0 is always owned: its flag is
+  // written the first time it is read. No setter writes a value the store already holds.
   bool IsOwned() const;
   // The stored selection of the item's type equals Index.
   bool IsSelected() const;

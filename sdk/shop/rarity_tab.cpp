@@ -5,6 +5,7 @@
 #include "sdk/shop/shop_screen.h"
 
 #include "sdk/core/storage_manager.h"
+#include "sdk/core/stored_settings.h"
 
 #include "engine/platform/player_prefs.h"
 #include "engine/tween/tween.h"
@@ -69,7 +70,7 @@ void RarityTab::RefreshBadge() {
   if (!shop) return;
   const int level = HighScoreLevel();
   const std::string key = std::string(ToString(shop->ShopType)) + std::string(ToString(TabRarity)) + "_Visited";
-  if (IsOpen()) engine::PlayerPrefs::SetInt(key, level);
+  if (IsOpen()) StoredSettings::SetIntWhenChanged(key, level);
   bool fresh = false;
   if (ShopData* data = ShopManager::ShopsData()) {
     fresh = !data->GetItemByLevelBetween(shop->ShopType, TabRarity, LastLevelTabOpen(), level).empty();

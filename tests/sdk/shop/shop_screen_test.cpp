@@ -4,6 +4,8 @@
 
 #include "engine/platform/player_prefs.h"
 
+#include <algorithm>
+
 namespace ZandorSDKSlim::Shop::testing {
 namespace {
 
@@ -397,6 +399,40 @@ TEST_F(ShopScreenTest, AMoneyDisplayDisabledMidCountStillPaysInFullAndFreesTheSc
   EXPECT_FALSE(Screen->IsBusy());
   World->Simulate(1.f);
   EXPECT_EQ(ShopManager::PlayerMoney(), 200) << "paid once";
+}
+
+// ---- The store ----
+
+TEST_F(ShopScreenTest, RefreshingTheScreenWritesNothingTheStoreAlreadyHolds) {
+  struct CountingStore : engine::MemoryKeyValueStore {
+    std::vector<std::string> Writes;
+    void SetInt(std::string_view i_Key, int i_Value) override {
+      Writes.emplace_back(i_Key);
+      MemoryKeyValueStore::SetInt(i_Key, i_Value);
+    }
+  } store;
+  engine::PlayerPrefs::SetStore(&store);
+  SkinAt(4)->SetWatchedAds(1);
+  BuildScreen();
+  Open();
+  for (RarityTab* tab : {Tabs[1], Tabs[2], Tabs[0]}) tab->SelectThisTab();  // each tab's first visit is stored
+  EXPECT_EQ(std::count(store.Writes.begin(), store.Writes.end(), "IsOwned0_Free_Skin"), 1)
+      << "the free item's flag is written once, the first time it is read";
+
+  store.Writes.clear();
+  for (RarityTab* tab : {Tabs[1], Tabs[0], Tabs[2], Tabs[0]}) tab->SelectThisTab();
+  Slots[1]->SelectItem();  // previewing a locked item
+  Slots[1]->SelectItem();
+  Screen->RefreshButtons();
+  EXPECT_TRUE(SkinAt(0)->IsOwned());
+  SkinAt(0)->SetOwned();
+  SkinAt(4)->SetWatchedAds(SkinAt(4)->WatchedAds());
+  EXPECT_TRUE(store.Writes.empty()) << store.Writes.front() << " rewritten with the value it held";
+
+  SkinAt(1)->SetOwned();
+  SkinAt(1)->SelectItem();
+  EXPECT_EQ(store.Writes, (std::vector<std::string>{"IsOwned1_Coin_Skin", "Skin"})) << "a change is written";
+  engine::PlayerPrefs::SetStore(&Store);
 }
 
 // ---- The entry button's badge ----
