@@ -19,6 +19,7 @@
 engine::GameObject* BuildLevel(const LevelDescription& i_Level, engine::Transform* i_Parent) {
   engine::GameObject* root = engine::GameObject::Create(i_Level.Name.empty() ? "Level" : i_Level.Name, i_Parent);
   Level* level = root->AddComponent<Level>();
+  level->ArenaHalfSize = i_Level.Arena.HalfSize;
   root->AddComponent<LevelDifficulty>()->Bots = i_Level.Bots;
   const GameAssets& assets = GameAssets::Get();
   BuildArena(i_Level.Arena, {assets.GroundA, assets.GroundB, assets.Wall, assets.Pit, assets.PitEdge}, &root->GetTransform());

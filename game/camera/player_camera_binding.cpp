@@ -14,6 +14,8 @@ void PlayerCameraBinding::Update() {
   if (!player) return;
   rig->Player = player;
   rig->Target = &player->GetTransform();
+  rig->FrameArena = false;
   // A new level: jump there rather than glide across the arena.
   GetTransform().SetPosition(player->GetTransform().Position());
+  rig->SnapToTarget();
 }

@@ -10,4 +10,6 @@ class PlayerController;
 class Level : public engine::Component {
  public:
   std::vector<engine::Ref<PlayerController>> PlayersList;
+  // The riders' square is [-ArenaHalfSize, ArenaHalfSize]² around the level's origin; 0: unknown.
+  float ArenaHalfSize = 0.0f;  // unit: m
 };

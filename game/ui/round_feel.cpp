@@ -133,6 +133,7 @@ void RoundFeel::PlayerOut(PlayerController& i_Player) {
       auto* ragdoll = dynamic_cast<RagdollController*>(skin->Ragdoll.Get());
       if (ragdoll && ragdoll->Hips) rig->Target = &ragdoll->Hips->GetTransform();
     }
+    rig->FrameArena = true;
   }
 }
 

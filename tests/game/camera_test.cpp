@@ -127,6 +127,80 @@ TEST_F(CameraTest, TallScreensSeeMoreArenaAndNeverLessAcross) {
   engine::Screen::Reset();
 }
 
+TEST_F(CameraTest, AtTheDeathTheScreenStaysOnTheArenaWhereverTheBodyFlies) {
+  // The game's view: 21 m behind and above, 55° down, fitted to the screen.
+  Camera->GetTransform().SetLocalPosition({0.f, 21.f * std::sin(glm::radians(55.f)), -21.f * std::cos(glm::radians(55.f))});
+  Camera->GetTransform().SetLocalEulerAngles({55.f, 0.f, 0.f});
+  struct Size {
+    int Width, Height;
+  };
+  constexpr float k_Half = 12.f;
+  const glm::vec3 bodies[] = {{0.f, 3.f, -13.f}, {13.f, 1.f, 0.f}, {-12.f, 0.f, 12.f}, {-9.f, 0.5f, -8.f}, {2.f, 0.f, 1.f},
+                              {0.f, -4.f, 30.f}};
+  for (const Size size : {Size{1080, 1920}, Size{1080, 2340}, Size{1536, 2048}}) {
+    SCOPED_TRACE(testing::Message() << size.Width << "x" << size.Height);
+    engine::Screen::SetSize(size.Width, size.Height, 320.f);
+    Level(1);
+    Match::Current().CurrentLevel->ArenaHalfSize = k_Half;
+    const float fitted = CameraBehaviour::FitToAspect(60.f, static_cast<float>(size.Width) / static_cast<float>(size.Height));
+    for (const glm::vec3 body : bodies) {
+      SCOPED_TRACE(testing::Message() << "body at " << body.x << ", " << body.y << ", " << body.z);
+      engine::GameObject* thrown = engine::GameObject::Create("Hips");
+      thrown->GetTransform().SetPosition(body);
+      Rig->Target = &thrown->GetTransform();
+      Rig->FrameArena = true;
+      World.Simulate(2.f);  // real time: the glide and the close-up are not slowed by the death's slow motion
+      EXPECT_LT(Camera->FieldOfView, fitted) << "closer in";
+      const glm::vec3 rig = Rig->GetTransform().Position();
+      EXPECT_NEAR(rig.y, 0.f, 1e-2f) << "on the ground, not up with the body";
+      // The picture's sides and all of it above its bottom fifth land on the floor or its rim.
+      const float w = static_cast<float>(size.Width), h = static_cast<float>(size.Height);
+      for (const glm::vec2 probe : {glm::vec2(0.f, 0.2f * h), glm::vec2(w * 0.5f, 0.2f * h), glm::vec2(w, 0.2f * h),
+                                    glm::vec2(0.f, h * 0.5f), glm::vec2(w, h * 0.5f)}) {
+        const engine::Ray ray = Camera->ScreenPointToRay(probe);
+        ASSERT_LT(ray.Direction.y, 0.f);
+        const glm::vec3 ground = ray.Origin + ray.Direction * (-ray.Origin.y / ray.Direction.y);
+        EXPECT_LE(std::max(std::abs(ground.x), std::abs(ground.z)), k_Half + 1.05f) << "probe " << probe.x << ", " << probe.y;
+      }
+      // The body (brought down to the floor's edge when it flew over it) stays in the picture.
+      const glm::vec3 seen{std::clamp(body.x, -k_Half, k_Half), 0.f, std::clamp(body.z, -k_Half, k_Half)};
+      const glm::vec3 onScreen = Camera->WorldToScreenPoint(seen);
+      EXPECT_GT(onScreen.y, 0.05f * h);
+      EXPECT_GT(onScreen.x, 0.f);
+      EXPECT_LT(onScreen.x, w);
+      // Inside the arena's middle the body is followed exactly.
+      if (std::abs(body.x) < 3.f && std::abs(body.z) < 3.f) {
+        EXPECT_NEAR(rig.x, body.x, 1e-2f);
+      }
+      engine::GameObject::Destroy(thrown);
+    }
+  }
+  engine::Screen::Reset();
+}
+
+TEST_F(CameraTest, InTheFightTheViewLeansALittleInwardNearTheBorder) {
+  Camera->GetTransform().SetLocalPosition({0.f, 21.f * std::sin(glm::radians(55.f)), -21.f * std::cos(glm::radians(55.f))});
+  Camera->GetTransform().SetLocalEulerAngles({55.f, 0.f, 0.f});
+  engine::Screen::SetSize(1080, 2340, 320.f);
+  Camera->FieldOfView = CameraBehaviour::FitToAspect(60.f, 1080.f / 2340.f);
+  Level(1);
+  Match::Current().CurrentLevel->ArenaHalfSize = 12.f;
+  struct Case {
+    glm::vec3 Rider;
+    float MinLean, MaxLean;  // m toward the middle
+  };
+  for (const Case c : {Case{{0.f, 0.f, -9.f}, 1.f, 4.5f}, Case{{1.f, 0.f, 2.f}, 0.f, 0.f}}) {
+    SCOPED_TRACE(testing::Message() << "rider at " << c.Rider.x << ", " << c.Rider.z);
+    Riders[0]->GetTransform().SetPosition(c.Rider);
+    World.Simulate(5.f);
+    const glm::vec3 rig = Rig->GetTransform().Position();
+    const float lean = glm::length(glm::vec2(rig.x - c.Rider.x, rig.z - c.Rider.z));
+    EXPECT_GE(lean, c.MinLean - 1e-3f);
+    EXPECT_LE(lean, c.MaxLean + 1e-3f) << "the rider stays well inside the picture";
+  }
+  engine::Screen::Reset();
+}
+
 TEST_F(CameraTest, TheViewWidensWithTheRiderEasingAndStopsAtItsWidest) {
   Level(1);
   Config->Camera.MinFov = 60.f;
