@@ -81,6 +81,7 @@ void RoundFeel::RiderDied(PlayerController* i_Rider) {
   }
   if (m_KillAwaitingVictim) {
     m_KillAwaitingVictim = false;
+    m_UnclaimedVictim = {};
     KillLanded(*i_Rider);
   } else if (i_Rider->DeathCause != eDeathCause::Out) {
     m_UnclaimedVictim = i_Rider;
@@ -92,12 +93,8 @@ void RoundFeel::PlayerKilled(PlayerController* i_Player) {
   if (!i_Player || i_Player->NumKills <= m_LastKills) return;
   m_LastKills = i_Player->NumKills;
   HitStop(k_HitStopSeconds);
-  if (PlayerController* victim = m_UnclaimedVictim.Get()) {
-    m_UnclaimedVictim = {};
-    KillLanded(*victim);
-  } else {
-    m_KillAwaitingVictim = true;
-  }
+  // Its victim dies next; a bot that died before the count may have been someone else's.
+  m_KillAwaitingVictim = true;
 }
 
 void RoundFeel::KillLanded(PlayerController& i_Victim) {
@@ -171,11 +168,16 @@ void RoundFeel::PopScore(const PlayerController& i_Victim) {
 
 void RoundFeel::LateUpdate() {
   const float dt = engine::Time::UnscaledDeltaTime();
-  // A kill whose victim never died this frame (it had died another way) still shakes a little.
+  // A kill counted with no death after it: its victim is the bot that died just before, if one
+  // did this frame; otherwise it still shakes a little.
   if (m_KillAwaitingVictim) {
     m_KillAwaitingVictim = false;
-    m_ShakeStrength = 0.18f;
-    m_ShakeLeft = 0.3f;
+    if (PlayerController* victim = m_UnclaimedVictim.Get()) {
+      KillLanded(*victim);
+    } else {
+      m_ShakeStrength = 0.18f;
+      m_ShakeLeft = 0.3f;
+    }
   }
   m_UnclaimedVictim = {};
   if (m_HitStopLeft > 0.0f) {

@@ -38,7 +38,7 @@ class RoundFeel : public engine::Component {
   void RiderDied(PlayerController* i_Rider);
   void PlayerKilled(PlayerController* i_Player);
   // The part of a kill that needs its victim: the killer counts the kill just before the victim
-  // dies, so the two events of one kill meet here, in either order, within the frame.
+  // dies, so the two events of one kill meet here within the frame.
   void KillLanded(PlayerController& i_Victim);
   void PlayerOut(PlayerController& i_Player);
   void Result(bool i_Won);

@@ -46,10 +46,11 @@ class RoundFeelTest : public ::testing::Test {
 };
 
 TEST_F(RoundFeelTest, AKillByThePlayerStopsTheActionForABlinkAndShakesByTheVictimsSize) {
-  Bot->IsDead = true;
-  PlayerController::OnDied.Raise(Bot);
+  // As a saw kills: the killer counts the kill, then the victim dies.
   Player->NumKills = 1;
   PlayerController::OnKillsCounted.Raise(Player);
+  Bot->IsDead = true;
+  PlayerController::OnDied.Raise(Bot);
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
   EXPECT_TRUE(Feel->HitStopRunning());
   EXPECT_GT(Feel->ShakeLeft(), 0.0f);
