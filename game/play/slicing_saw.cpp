@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/stack_trace.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -18,8 +19,6 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
-#include <execinfo.h>
-
 #include <cstdlib>
 #include <exception>
 
@@ -28,20 +27,6 @@ namespace {
 const ZandorSDKSlim::GamePlayVariablesEditor& GamePlay() { return ZandorSDKSlim::GameConfig::Instance()->GamePlay; }
 
 constexpr glm::vec3 k_Up{0.0f, 1.0f, 0.0f};
-
-// The call stack where the error was caught, one frame a line.
-std::string StackTrace() {
-  void* frames[48];
-  const int count = backtrace(frames, 48);
-  char** symbols = backtrace_symbols(frames, count);
-  std::string trace;
-  for (int i = 1; i < count; ++i) {
-    if (!trace.empty()) trace += '\n';
-    trace += symbols ? symbols[i] : fmt::format("{}", frames[i]);
-  }
-  std::free(symbols);
-  return trace;
-}
 
 void MarkDebris(engine::GameObject& i_Object) { i_Object.SetTag(std::string(TagName(eTags::Debris))); }
 
@@ -135,7 +120,7 @@ void SlicingSaw::OnTriggerStay(engine::Collider& i_Other) {
 }
 
 void SlicingSaw::ReportError(const std::string& i_Message) {
-  const std::string stack = StackTrace();
+  const std::string stack = engine::StackTrace();
   engine::Log::Error("OnTriggerStay Error: {} Stack: {}", i_Message, stack);
   SliceableObject* target = m_Slicebale.Get();
   const std::string targetName = target ? target->GetGameObject().Name() : "null";

@@ -1,9 +1,9 @@
 #include "sdk/ads/callback_guard.h"
 
 #include "engine/core/log.h"
+#include "engine/core/stack_trace.h"
 #include "sdk/analytics/analytics_manager.h"
 
-#include <execinfo.h>
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -12,21 +12,8 @@
 namespace ZandorSDKSlim {
 
 namespace {
-std::string StackTrace() {
-  void* frames[48];
-  const int count = backtrace(frames, 48);
-  char** symbols = backtrace_symbols(frames, count);
-  std::string trace;
-  for (int i = 1; i < count; ++i) {
-    if (!trace.empty()) trace += '\n';
-    trace += symbols ? symbols[i] : fmt::format("{}", frames[i]);
-  }
-  std::free(symbols);
-  return trace;
-}
-
 void Report(const std::string& i_FunctionName, const std::string& i_Placement, const std::string& i_Message) {
-  const std::string stack = StackTrace();
+  const std::string stack = engine::StackTrace();
   engine::Log::Error("{} Error: {} Stack: {}", i_FunctionName, i_Message, stack);
   if (AnalyticsManager* hub = AnalyticsManager::IsInstanceNull() ? nullptr : AnalyticsManager::Instance())
     hub->LogGAException(i_FunctionName, fmt::format("Placement={0} Exception={1}", i_Placement, i_Message), stack);

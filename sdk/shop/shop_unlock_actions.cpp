@@ -14,11 +14,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/stack_trace.h"
 #include "engine/platform/player_prefs.h"
 
 #include <fmt/format.h>
-
-#include <execinfo.h>
 
 #include <cstdlib>
 #include <exception>
@@ -29,20 +28,6 @@ namespace {
 constexpr const char* k_PlacementMoneyReward = "shop_moneyreward";
 constexpr const char* k_PlacementUnlock = "shop_unlock";
 constexpr const char* k_PlacementRandom = "shop_random";
-
-// The call stack where the error was caught, one frame a line.
-std::string StackTrace() {
-  void* frames[48];
-  const int count = backtrace(frames, 48);
-  char** symbols = backtrace_symbols(frames, count);
-  std::string trace;
-  for (int i = 1; i < count; ++i) {
-    if (!trace.empty()) trace += '\n';
-    trace += symbols ? symbols[i] : fmt::format("{}", frames[i]);
-  }
-  std::free(symbols);
-  return trace;
-}
 
 std::string ItemText(const ItemData* i_Item) { return i_Item ? i_Item->Identifier() : "null"; }
 
@@ -146,7 +131,7 @@ void Shop::EndVideoWait() {
 }
 
 void Shop::ReportCallbackError(const char* i_Action, const std::string& i_Detail, const std::string& i_Message) {
-  const std::string stack = StackTrace();
+  const std::string stack = engine::StackTrace();
   engine::Log::Error("{} Error: {} Stack: {}", i_Action, i_Message, stack);
   if (!AnalyticsManager::IsInstanceNull()) AnalyticsManager::Instance()->LogGAException(i_Action, i_Detail, stack);
   // The screen must stay usable (closable) after a failed reward.

@@ -9,9 +9,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/stack_trace.h"
 #include "engine/core/time.h"
-
-#include <execinfo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,23 +19,6 @@
 #include <string>
 
 namespace ZandorSDKSlim::Assets::SlotMachine {
-namespace {
-
-// The call stack where an error was caught, one frame a line.
-std::string StackTrace() {
-  void* frames[32];
-  const int count = backtrace(frames, 32);
-  char** symbols = backtrace_symbols(frames, count);
-  std::string trace;
-  for (int i = 1; i < count; ++i) {
-    if (!trace.empty()) trace += '\n';
-    trace += symbols ? symbols[i] : fmt::format("{}", frames[i]);
-  }
-  std::free(symbols);
-  return trace;
-}
-
-}  // namespace
 
 void SlotPrizeIcon::Awake() {
   if (!Self) Self = dynamic_cast<engine::RectTransform*>(&GetTransform());
@@ -153,7 +135,7 @@ void SlotLine::updateGraphic() {
       if (p > 1.f) p -= 1.f;
     }
   } catch (const std::exception& e) {
-    const std::string stack = StackTrace();
+    const std::string stack = engine::StackTrace(32);
     engine::Log::Error("updateGraphic Error: {} Stack: {}", e.what(), stack);
     std::string icons;
     for (const auto& icon : m_PrizeIcons) icons += (icons.empty() ? "" : ",") + std::to_string(icon ? icon->PrizeIndex : -1);
