@@ -8,6 +8,7 @@
 #include "game/headless/autopilot.h"
 #include "game/headless/headless_timeout.h"
 #include "game/scene/main_scene.h"
+#include "sdk/core/remote_settings_manager.h"
 #include "sdk/core/storage_manager.h"
 #include "sdk/shop/shop_data.h"
 #include "sdk/shop/shop_manager.h"
@@ -16,10 +17,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 
 namespace {
+// Beyond the fetch's own time-out (10 s), so a hung worker cannot stall the run for good.
+constexpr std::chrono::milliseconds k_RemoteFetchWait{15000};
 double Tenths(double i_Seconds) { return std::round(i_Seconds * 10.0) / 10.0; }
 }  // namespace
 
@@ -89,6 +93,9 @@ HeadlessSummary RunHeadless(const GameSetupOptions& i_Setup, const HeadlessRunOp
 
   // Frames until the last result's screen has been dealt with and the next level is loaded.
   while (results < i_Run.Levels || awaitingReset) {
+    // A headless frame takes no real time: without this wait a remote fetch's answer would land
+    // before or after its game-time limit by the machine's load, and one seed would give two runs.
+    ZandorSDKSlim::RemoteSettingsManager::WaitForFetches(k_RemoteFetchWait);
     world.RunFrame(i_Run.FrameTime);
     if (pending) {
       report(*pending);

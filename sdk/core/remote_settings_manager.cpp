@@ -6,6 +6,8 @@
 #include "sdk/core/remote_config_binding.h"
 #include "services/remote_config/remote_config.h"
 
+#include <thread>
+
 namespace ZandorSDKSlim {
 
 void RemoteSettingsManager::OnAwakeEvent() {
@@ -62,6 +64,16 @@ void RemoteSettingsManager::SetUserDataFolder(const std::filesystem::path& i_Dat
 
 void RemoteSettingsManager::SetSource(const std::string& i_Source) {
   services::RemoteConfig::DefaultInstance().SetSource(i_Source);
+}
+
+bool RemoteSettingsManager::WaitForFetches(std::chrono::milliseconds i_Limit) {
+  const services::RemoteConfig& service = services::RemoteConfig::DefaultInstance();
+  const auto deadline = std::chrono::steady_clock::now() + i_Limit;
+  while (service.FetchesInFlight() > 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 }  // namespace ZandorSDKSlim

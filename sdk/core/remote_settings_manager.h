@@ -8,6 +8,7 @@
 #include "sdk/core/firebase_remote_config.h"
 #include "sdk/core/singleton.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace ZandorSDKSlim {
@@ -47,6 +48,10 @@ class RemoteSettingsManager : public Singleton<RemoteSettingsManager> {
   // Where values are fetched from: a file path or a file://, http:// or https:// URL; empty: the
   // user data folder's "remote_config.json" when there is one.
   static void SetSource(const std::string& i_Source);
+  // Blocks until no fetch is on its way (its worker done and its answer queued for the main
+  // thread) or i_Limit passes; true when none is. For drivers whose frames take no real time
+  // (headless runs): the game-time wait above would otherwise race the worker.
+  static bool WaitForFetches(std::chrono::milliseconds i_Limit);
 
  private:
   engine::ScopedConnection m_FirebaseReadyConnection;

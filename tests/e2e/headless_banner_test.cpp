@@ -1,12 +1,14 @@
 // Seasons played headless with banners switched on remotely: the banner is shown and logged,
 // and asked for at most twice a launch (at start-up and after the first level result).
 #include "game/headless/headless_runner.h"
+#include "tests/services/remote_config/loopback_http_server.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +55,26 @@ TEST(HeadlessBanner, EachLaunchShowsTheBannerAtMostTwice) {
     EXPECT_LE(shown, 2) << "requested at start-up and after the first result only";
     before += shown;
   }
+  std::filesystem::remove_all(data);
+}
+
+// Headless frames take no real time, so the game-time wait for the remote answer passes long
+// before a slow source replies; the run waits for the reply, as it would on a loaded machine.
+TEST(HeadlessBanner, ASlowRemoteAnswerStillTurnsTheBannerOnInAHeadlessRun) {
+  services::testing::LoopbackHttpServer server(R"({"IsBannerEnabled": true})", std::chrono::milliseconds(800));
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("sa_e2e_banner_slow_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  GameSetupOptions setup;
+  setup.ContentRoot = Content();
+  setup.DataFolder = data;
+  setup.RemoteConfigSource = server.Url();
+  HeadlessRunOptions run;
+  run.Levels = 1;
+  std::ostringstream out;
+  RunHeadless(setup, run, out);
+  EXPECT_EQ(server.Requests(), 1);
+  EXPECT_GE(BannersLogged(data), 1) << "the remote values came into force at this launch";
   std::filesystem::remove_all(data);
 }
 
