@@ -20,8 +20,11 @@ constexpr float k_BottomShade = 0.5f;
 // The rim sits just above the floor, its bars just above the rim.
 constexpr float k_RimLift = 0.012f;
 constexpr float k_BarLift = 0.016f;
-// The well's walls stand a hair inside the hole so they hide the tiles' own sides.
+// The well's walls stand a hair inside the hole so they hide the tiles' own sides, and reach up
+// to the rim, which overhangs them a little: no seam of lit floor shows between the two.
 constexpr float k_WallInset = 0.004f;
+constexpr float k_WallTop = 0.006f;
+constexpr float k_RimOverhang = 0.03f;
 
 void AddPolygon(engine::MeshData& o_Mesh, size_t i_SubMesh, const std::vector<glm::vec3>& i_Points,
                 const glm::vec3& i_Normal, const std::vector<float>& i_Shades) {
@@ -91,7 +94,7 @@ PitMeshes MakePitMeshes(const ArenaDescription& i_Arena) {
     if (i_X < 0 || i_Z < 0 || i_X >= tiles || i_Z >= tiles) return false;
     return i_Arena.IsHole({-half + (static_cast<float>(i_X) + 0.5f) * tile, -half + (static_cast<float>(i_Z) + 0.5f) * tile});
   };
-  const float top = k_ArenaFloorTop, bottom = k_ArenaFloorTop - k_PitDepth;
+  const float top = k_ArenaFloorTop + k_WallTop, bottom = k_ArenaFloorTop - k_PitDepth;
   const float w = std::min(k_PitRimWidth, tile * 0.5f);
   for (int iz = 0; iz < tiles; ++iz) {
     for (int ix = 0; ix < tiles; ++ix) {
@@ -123,10 +126,11 @@ PitMeshes MakePitMeshes(const ArenaDescription& i_Arena) {
       const auto solid = [&](int i_X, int i_Z) {
         return i_X >= 0 && i_Z >= 0 && i_X < tiles && i_Z < tiles && !hole(i_X, i_Z);
       };
-      if (solid(ix, iz + 1)) AddRimPiece(meshes.Rim, {x0, z1}, {x1, z1 + w});
-      if (solid(ix, iz - 1)) AddRimPiece(meshes.Rim, {x0, z0 - w}, {x1, z0});
-      if (solid(ix + 1, iz)) AddRimPiece(meshes.Rim, {x1, z0}, {x1 + w, z1});
-      if (solid(ix - 1, iz)) AddRimPiece(meshes.Rim, {x0 - w, z0}, {x0, z1});
+      const float o = k_RimOverhang;
+      if (solid(ix, iz + 1)) AddRimPiece(meshes.Rim, {x0, z1 - o}, {x1, z1 + w});
+      if (solid(ix, iz - 1)) AddRimPiece(meshes.Rim, {x0, z0 - w}, {x1, z0 + o});
+      if (solid(ix + 1, iz)) AddRimPiece(meshes.Rim, {x1 - o, z0}, {x1 + w, z1});
+      if (solid(ix - 1, iz)) AddRimPiece(meshes.Rim, {x0 - w, z0}, {x0 + o, z1});
       for (const int dx : {-1, 1}) {
         for (const int dz : {-1, 1}) {
           if (!solid(ix + dx, iz) || !solid(ix, iz + dz) || !solid(ix + dx, iz + dz)) continue;

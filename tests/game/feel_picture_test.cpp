@@ -242,7 +242,7 @@ TEST_P(FeelPictureTest, ALevelSixFightMarksThePlayerAKillPaysAndTheDeathFillsThe
   player.GotCut();
   ASSERT_TRUE(player.IsDead);
   EXPECT_LT(engine::Time::TimeScale(), 1.f) << "slow motion";
-  const engine::PixelImage death = Shoot("feel_3_death", 50);
+  const engine::PixelImage death = Shoot("feel_3_death", 30);
   ASSERT_NE(Feel().DeathBanner.Get(), nullptr);
   EXPECT_TRUE(Feel().DeathBanner->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(Feel().DeathBanner->GetText(), "SLICED!");

@@ -526,14 +526,15 @@ TEST_F(ModelsTest, APitIsADarkWellUnderItsTilesWithAStripedRimOnTheFloorAround) 
     const glm::vec2 inwardSmall = glm::vec2(p.x, p.z) - glm::sign(glm::vec2(p.x, p.z) - glm::vec2(9.0f, 1.0f)) * 0.01f;
     EXPECT_TRUE(arena.IsHole(inward) || arena.IsHole(inwardSmall)) << p.x << ", " << p.z;
     EXPECT_GT(p.y, k_EnvironmentGroundTop) << "the bottom lies above the ground outside";
-    EXPECT_LE(p.y, k_ArenaFloorTop);
+    EXPECT_LT(p.y, k_ArenaFloorTop + 0.01f) << "below the rim";
   }
-  // Every rim point is on solid floor, just above it, never over the well.
+  // Every rim point is just above solid floor (overhanging the well's edge by a few centimetres
+  // at most), never out over the well.
   for (const glm::vec3& p : pits.Rim.Positions) {
-    EXPECT_GT(p.y, k_ArenaFloorTop);
+    EXPECT_GT(p.y, k_ArenaFloorTop + 0.006f);
     EXPECT_LT(p.y, k_ArenaFloorTop + 0.05f);
-    const bool overHole = arena.IsHole({p.x + 0.01f, p.z + 0.01f}) && arena.IsHole({p.x - 0.01f, p.z - 0.01f}) &&
-                          arena.IsHole({p.x + 0.01f, p.z - 0.01f}) && arena.IsHole({p.x - 0.01f, p.z + 0.01f});
+    const bool overHole = arena.IsHole({p.x + 0.05f, p.z + 0.05f}) && arena.IsHole({p.x - 0.05f, p.z - 0.05f}) &&
+                          arena.IsHole({p.x + 0.05f, p.z - 0.05f}) && arena.IsHole({p.x - 0.05f, p.z + 0.05f});
     EXPECT_FALSE(overHole) << p.x << ", " << p.z;
   }
   const engine::MeshBounds rim = pits.Rim.Bounds();
