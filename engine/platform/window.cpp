@@ -180,6 +180,15 @@ Window::~Window() {
   if (--s_SdlUsers == 0) SDL_Quit();
 }
 
+namespace {
+// The band at the top a notch or status bar covers, in drawable pixels. SDL 2.26 offers no
+// safe-area query on any platform (one came with SDL 3.2), and a desktop window has no notch, so
+// this build reports none; a phone build reads the native view's top inset here (UIKit's
+// safeAreaInsets through the window's SDL_SysWMinfo, Android's display cutout through the
+// activity) and scales it to drawable pixels.
+int PlatformSafeAreaTop(SDL_Window*) { return 0; }
+}  // namespace
+
 void Window::RefreshSize() {
   SDL_GL_GetDrawableSize(m_Window, &m_DrawableWidth, &m_DrawableHeight);
   SDL_GetWindowSize(m_Window, &m_WindowWidth, &m_WindowHeight);
@@ -191,6 +200,7 @@ void Window::RefreshSize() {
   else
     m_Dpi = m_Offscreen ? Screen::k_DefaultDpi : 96.0f * scale;
   Screen::SetSize(m_DrawableWidth, m_DrawableHeight, m_Dpi);
+  Screen::SetSafeAreaTop(PlatformSafeAreaTop(m_Window));
 }
 
 void Window::SetFullscreen(bool i_Fullscreen) {

@@ -1,5 +1,6 @@
 #include "game/ui/ads_interface.h"
 
+#include "game/ui/safe_area.h"
 #include "game/ui/ui_kit.h"
 
 #include "sdk/ads/ads_banner_bg_panel.h"
@@ -134,12 +135,15 @@ RectTransform* PlaceholderScreen(const char* i_Name, Transform* i_Parent, const 
   RectTransform* screen = Fill(i_Name, i_Parent);
   Paint(screen, Rounded(0.f, i_Top, i_Bottom), Palette::White, true);
   RectTransform* badge = Rect("AdBadge", screen, {0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f}, {40.f, -k_SafeTop - 10.f}, {120.f, 64.f});
+  KeepBelowSafeTop(*badge);
   Paint(badge, Sprite::RoundedRect(12.f), {0.98f, 0.78f, 0.20f, 1.f});
   Label(Fill("Text", badge), "AD", 40.f, k_AdInk);
-  Label(Rect("Title", screen, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -k_SafeTop - 110.f}, {-80.f, 110.f}), i_Title,
-        64.f, Palette::White, engine::eTextAnchor::MiddleCenter, 6.f);
-  Label(Rect("Subtitle", screen, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -k_SafeTop - 200.f}, {-80.f, 70.f}),
-        "Test ad: no real ad network is answering", 36.f, {1.f, 1.f, 1.f, 0.85f});
+  RectTransform* title = Rect("Title", screen, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -k_SafeTop - 110.f}, {-80.f, 110.f});
+  KeepBelowSafeTop(*title);
+  Label(title, i_Title, 64.f, Palette::White, engine::eTextAnchor::MiddleCenter, 6.f);
+  RectTransform* subtitle = Rect("Subtitle", screen, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -k_SafeTop - 200.f}, {-80.f, 70.f});
+  KeepBelowSafeTop(*subtitle);
+  Label(subtitle, "Test ad: no real ad network is answering", 36.f, {1.f, 1.f, 1.f, 0.85f});
   return screen;
 }
 

@@ -5,6 +5,7 @@
 // bottom, the result cards stay centred.
 #include "game/ui/hud_manager.h"
 #include "game/ui/pixel_layer.h"
+#include "game/ui/safe_area.h"
 #include "game/ui/shell_screens.h"
 #include "game/ui/shop_screens.h"
 #include "game/ui/ui_manager.h"
@@ -89,6 +90,7 @@ void BuildTopLayer(UIManager& i_Ui, Transform* i_Root, engine::Ref<ZandorSDKSlim
 
   RectTransform* bar = Rect("TopBar", layer, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -k_SafeTop},
                             {-2.f * k_SideMargin, k_TopBarHeight});
+  KeepBelowSafeTop(*bar);
   i_Ui.TopBar = &bar->GetGameObject();
 
   // Haptics switch: two round buttons in one place, one shown at a time.
@@ -174,6 +176,7 @@ void BuildHud(UIManager& i_Ui, Transform* i_Root) {
   const float rowY = -(k_SafeTop + k_TopBarHeight + 28.f);
   RectTransform* row = Rect("Counters", layer, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, rowY},
                             {-2.f * k_SideMargin, 124.f});
+  KeepBelowSafeTop(*row);
   struct Counter {
     const char* Name;
     vec2 Anchor;
@@ -228,6 +231,7 @@ void BuildStartScreen(UIManager& i_Ui, Transform* i_Root) {
   // Title.
   RectTransform* title = Rect("Title", layer, {0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -480.f}, {1000.f, 380.f});
   title->SetLocalEulerAngles({0.f, 0.f, 3.f});
+  KeepBelowSafeTop(*title);
   Label(Centered("Saw", title, {0.f, 88.f}, {560.f, 190.f}), "SAW", 180.f, Palette::Gold,
         engine::eTextAnchor::MiddleCenter, 11.f);
   Label(Centered("Arena", title, {0.f, -86.f}, {800.f, 170.f}), "ARENA", 146.f, Palette::White,
@@ -241,6 +245,7 @@ void BuildStartScreen(UIManager& i_Ui, Transform* i_Root) {
   }
   PopIn(title, 0.f, 0.8f);
   RectTransform* tagline = CounterPill("Tagline", layer, {0.5f, 1.f}, {0.f, -740.f}, {720.f, 88.f});
+  KeepBelowSafeTop(*tagline);
   Label(Fill("Text", tagline, 14.f), "Last rider standing wins!", 42.f, Palette::White);
 
   // Tap hint near the bottom: a finger target that ripples, and the words.

@@ -5,6 +5,7 @@
 
 #include "game/ui/fight_pause.h"
 #include "game/ui/settings_panel.h"
+#include "game/ui/safe_area.h"
 #include "game/ui/ui_kit.h"
 
 #include "sdk/core/managers.h"
@@ -330,6 +331,7 @@ engine::GameObject* BuildShellScreens(engine::Transform* i_Parent) {
 void BuildSettingsButton(engine::Transform* i_StartScreenLayer) {
   RectTransform* gear = Rect("SettingsButton", i_StartScreenLayer, {0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f},
                              {k_SideMargin, -(k_SafeTop + k_TopBarHeight + 24.f)}, {124.f, 124.f});
+  KeepBelowSafeTop(*gear);
   RoundButton(gear, Palette::GreyTop, Palette::GreyBottom, [](RectTransform* i_Icon) {
     GearIcon(i_Icon, Palette::GreyBottom);
   })->OnClick.Add([] {

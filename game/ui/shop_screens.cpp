@@ -1,5 +1,6 @@
 #include "game/ui/shop_screens.h"
 
+#include "game/ui/safe_area.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/ui_manager.h"
 
@@ -223,6 +224,7 @@ void Caption(ExtendedButton* i_Button, const std::string& i_Text) {
 Shop::MoneyDisplay* BuildHeader(Transform* i_Screen, Shop::Shop& i_Shop, const std::string& i_Title) {
   RectTransform* bar = Rect("Header", i_Screen, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -k_SafeTop},
                             {-2.f * k_SideMargin, k_TopBarHeight});
+  KeepBelowSafeTop(*bar);
   RectTransform* close = Rect("Close", bar, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {124.f, 124.f});
   RectTransform* body = Fill("Body", close);
   auto disc = Disc(Palette::RedTop, Palette::RedBottom, true);
@@ -253,6 +255,7 @@ Shop::MoneyDisplay* BuildHeader(Transform* i_Screen, Shop::Shop& i_Shop, const s
   (void)bills;
   RectTransform* pill = CounterPill("MoneyPill", root, {1.f, 1.f}, {-k_SideMargin, -(k_SafeTop + 10.f)}, {320.f, 112.f});
   pill->SetPivot({1.f, 1.f});
+  KeepBelowSafeTop(*pill);
   RectTransform* coin = Coin(Rect("Coin", pill, {0.f, 0.5f}, {0.f, 0.5f}, {0.5f, 0.5f}, {58.f, 0.f}, {92.f, 92.f}));
   RectTransform* textRect = Rect("MoneyText", pill, {0.f, 0.f}, {1.f, 1.f}, {1.f, 0.5f}, {-26.f, 0.f}, {-136.f, -16.f});
   auto* display = root->GetGameObject().AddComponent<Shop::MoneyDisplay>();
@@ -424,6 +427,7 @@ GameObject* BuildScreen(Shop::eItemType i_Type, Transform* i_Parent, Transform* 
   RectTransform* glow = Rect("Glow", layer, {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
   glow->SetOffsetMin({40.f, k_GridBottom + 820.f});
   glow->SetOffsetMax({-40.f, -k_StandTop + 40.f});
+  KeepBelowSafeTop(*glow, SafeTopFollower::eMode::ShrinkTop);
   Paint(glow, Sprite::Circle(), {0.55f, 0.70f, 1.f, 0.16f});
 
   // The stand's picture fills what the header and the tabs leave.
@@ -432,6 +436,7 @@ GameObject* BuildScreen(Shop::eItemType i_Type, Transform* i_Parent, Transform* 
   RectTransform* standRect = Rect("Stand", layer, {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
   standRect->SetOffsetMin({20.f, k_GridBottom + k_GridRows * k_SlotSize + k_SlotGap + k_TabsHeight + 40.f});
   standRect->SetOffsetMax({-20.f, -k_StandTop});
+  KeepBelowSafeTop(*standRect, SafeTopFollower::eMode::ShrinkTop);
   Image* standPicture = Paint(standRect, Sprite::FromTexture(standTexture), Palette::White);
   standPicture->SetPreserveAspect(true);
   shop->m_DisplayItem3D = BuildStand(i_Type, i_StandParent, layer, standTexture);

@@ -2,6 +2,7 @@
 
 #include "game/models/prize_studio.h"
 #include "game/ui/slot_lever.h"
+#include "game/ui/safe_area.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/ui_manager.h"
 
@@ -549,6 +550,7 @@ engine::GameObject* BuildSlotMachineScreen(UIManager& i_Ui, engine::Transform* i
 
   // The machine's own coin counter.
   RectTransform* money = CounterPill("MoneyPill", panelRect, {1.f, 1.f}, {-32.f, -96.f}, {320.f, 112.f});
+  KeepBelowSafeTop(*money);
   RectTransform* coin = Coin(Rect("Coin", money, {0.f, 0.5f}, {0.f, 0.5f}, {0.5f, 0.5f}, {58.f, 0.f}, {92.f, 92.f}));
   auto* coinPulse = coin->GetGameObject().AddComponent<ZandorSDKSlim::Animation::Scaler>();
   coinPulse->FinalScale = {1.25f, 1.25f, 1.f};
@@ -561,8 +563,9 @@ engine::GameObject* BuildSlotMachineScreen(UIManager& i_Ui, engine::Transform* i
   counter->Pulse = coinPulse;
   counter->Text = Label(Rect("MoneyText", money, {0.f, 0.f}, {1.f, 1.f}, {1.f, 0.5f}, {-26.f, 0.f}, {-136.f, -16.f}), "0",
                         62.f, Palette::White, engine::eTextAnchor::MiddleCenter, 5.f);
-  Label(Rect("Title", panelRect, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-140.f, -100.f}, {-340.f, 110.f}), "LUCKY SPIN",
-        92.f, Palette::Gold, engine::eTextAnchor::MiddleLeft, 8.f);
+  RectTransform* title = Rect("Title", panelRect, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-140.f, -100.f}, {-340.f, 110.f});
+  KeepBelowSafeTop(*title);
+  Label(title, "LUCKY SPIN", 92.f, Palette::Gold, engine::eTextAnchor::MiddleLeft, 8.f);
 
   // The machine, scaled to the screen's aspect, and its body.
   RectTransform* scaler = Centered("MachineScaler", panelRect, {0.f, 110.f}, {1080.f, 1240.f});

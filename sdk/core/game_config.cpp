@@ -230,7 +230,8 @@ void HUDVariablesEditorBase::Read(engine::ContentReader& i_Reader) { i_Reader.Fi
 void HUDVariablesEditor::Read(engine::ContentReader& i_Reader) {
   HUDVariablesEditorBase::Read(i_Reader);
   i_Reader.Field("FakeLaudingScreenTime", FakeLaudingScreenTime, 0.f, 60.f)
-      .Field("WinLoseUIDelay", WinLoseUIDelay, 0.f, 60.f);
+      .Field("WinLoseUIDelay", WinLoseUIDelay, 0.f, 60.f)
+      .Field("SafeAreaTop", SafeAreaTop, 0, 1000);
   // The loading bar's timed half divides by it.
   if (FakeLaudingScreenTime <= 0.f) i_Reader.Fail("FakeLaudingScreenTime", "a value above 0 (seconds)");
 }

@@ -230,6 +230,9 @@ class HUDVariablesEditor : public HUDVariablesEditorBase {
  public:
   float FakeLaudingScreenTime = 5.f;  // seconds of the fake loading bar
   float WinLoseUIDelay = 2.5f;        // seconds between a level result and its screen
+  // A notch to lay the interface out for, in pixels from the top edge, where the platform reports
+  // a smaller one (or none, as desktops do); 0 leaves the platform's.
+  int SafeAreaTop = 0;
   void Read(engine::ContentReader& i_Reader) override;
 };
 

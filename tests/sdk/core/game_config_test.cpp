@@ -93,6 +93,8 @@ TEST_F(GameConfigTest, ABadValueIsAnErrorNamingTheFileAndThePointer) {
       {R"({"Camera": {"MinFov": 90}})", "/Camera/MinFov"},
       {R"({"HUD": {"FakeLaudingScreenTime": 0}})", "/HUD/FakeLaudingScreenTime"},
       {R"({"HUD": {"FakeLaudingScreenTime": -1}})", "/HUD/FakeLaudingScreenTime"},
+      {R"({"HUD": {"SafeAreaTop": -40}})", "/HUD/SafeAreaTop"},
+      {R"({"HUD": {"SafeAreaTop": 0.05}})", "/HUD/SafeAreaTop"},
   };
   for (const Case& c : k_Cases) {
     try {
