@@ -11,6 +11,7 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/ui_tween.h"
+#include "game/ui/win_stars_view.h"
 
 #include "game/input/input_manager.h"
 
@@ -335,24 +336,27 @@ void BuildLevelCompleted(UIManager& i_Ui, Transform* i_Root) {
   Label(header, "LEVEL COMPLETE!", 110.f, Palette::Gold, engine::eTextAnchor::MiddleCenter, 10.f);
   PopIn(header, 0.f, 0.5f);
 
-  // Three stars, the middle one raised and larger.
+  // Three stars, the middle one raised and larger; the round lights as many as it earned.
   const struct {
     float X, Y, Size, Delay, Tilt;
   } stars[] = {{-250.f, 330.f, 190.f, 0.10f, 12.f}, {0.f, 380.f, 260.f, 0.25f, 0.f}, {250.f, 330.f, 190.f, 0.40f, -12.f}};
-  for (const auto& s : stars) {
-    RectTransform* star = Centered("Star", layer, {s.X, s.Y}, {s.Size, s.Size});
+  RectTransform* starRow = Fill("Stars", layer);
+  auto* starView = starRow->GetGameObject().AddComponent<WinStarsView>();
+  for (std::size_t i = 0; i < std::size(stars); ++i) {
+    const auto& s = stars[i];
+    RectTransform* star = Centered("Star", starRow, {s.X, s.Y}, {s.Size, s.Size});
     star->SetLocalEulerAngles({0.f, 0.f, s.Tilt});
     auto edge = Sprite::Star(5, 0.5f);
     edge->HasShadow = true;
     edge->ShadowColor = {0.f, 0.f, 0.f, 0.4f};
     edge->ShadowOffset = {0.f, -10.f};
     edge->ShadowSoftness = 14.f;
-    Paint(star, edge, Palette::GoldEdge);
+    starView->Stars[i].Edge = Paint(star, edge, Palette::GoldEdge);
     auto fill = Sprite::Star(5, 0.5f);
     fill->HasGradient = true;
     fill->GradientTop = Palette::GoldTop;
     fill->GradientBottom = Palette::GoldBottom;
-    Paint(Part("Fill", star, {0.09f, 0.09f}, {0.91f, 0.91f}), fill);
+    starView->Stars[i].Fill = Paint(Part("Fill", star, {0.09f, 0.09f}, {0.91f, 0.91f}), fill);
     PopIn(star, s.Delay, 0.2f);
   }
 

@@ -231,7 +231,8 @@ void HUDVariablesEditor::Read(engine::ContentReader& i_Reader) {
   HUDVariablesEditorBase::Read(i_Reader);
   i_Reader.Field("FakeLaudingScreenTime", FakeLaudingScreenTime, 0.f, 60.f)
       .Field("WinLoseUIDelay", WinLoseUIDelay, 0.f, 60.f)
-      .Field("SafeAreaTop", SafeAreaTop, 0, 1000);
+      .Field("SafeAreaTop", SafeAreaTop, 0, 1000)
+      .Field("WinStars", WinStars);
   // The loading bar's timed half divides by it.
   if (FakeLaudingScreenTime <= 0.f) i_Reader.Fail("FakeLaudingScreenTime", "a value above 0 (seconds)");
 }

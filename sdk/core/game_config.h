@@ -8,6 +8,7 @@
 #include "sdk/core/ads_mediation.h"
 #include "sdk/core/bot_difficulty.h"
 #include "sdk/core/singleton.h"
+#include "sdk/core/win_stars.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -233,6 +234,8 @@ class HUDVariablesEditor : public HUDVariablesEditorBase {
   // A notch to lay the interface out for, in pixels from the top edge, where the platform reports
   // a smaller one (or none, as desktops do); 0 leaves the platform's.
   int SafeAreaTop = 0;
+  // What a won round needs for the win card's second and third stars.
+  WinStarRules WinStars;
   void Read(engine::ContentReader& i_Reader) override;
 };
 

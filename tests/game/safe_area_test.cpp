@@ -1,25 +1,22 @@
 // The top safe-area band in the real "Main" scene, headless, on a tall phone: with a notch set in
 // content or reported by the platform, no widget of any screen's top row reaches into the band,
 // and the top bar moves down by exactly its height.
-#include "game/scene/game_setup.h"
-#include "game/scene/main_scene.h"
 #include "game/ui/safe_area.h"
 #include "game/ui/ui_manager.h"
 
 #include "sdk/core/game_config.h"
-#include "sdk/core/game_settings.h"
 #include "sdk/shop/shop_manager.h"
 
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
+#include "tests/game/main_scene_fixture.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -33,46 +30,18 @@ namespace {
 
 using ZandorSDKSlim::GameConfig;
 
-std::filesystem::path Content() {
-  const char* dir = std::getenv("SA_TEST_CONTENT");
-  return dir ? dir : "content";
-}
-
 constexpr int k_Width = 1080;
 constexpr int k_Height = 2340;
 constexpr float k_TopRows = 420.f;  // unit: pixels from the top; where the rows below a notch sit
 
 class SafeAreaTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GameConfig::Unload();
-    ZandorSDKSlim::GameSettings::Unload();
-    m_Data = std::filesystem::temp_directory_path() / ("sa_safe_area_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_Data);
-    engine::Screen::SetSize(k_Width, k_Height, engine::Screen::k_DefaultDpi);
-    GameSetupOptions options;
-    options.ContentRoot = Content();
-    options.DataFolder = m_Data;
-    options.Headless = true;
-    m_Setup = std::make_unique<GameSetup>(options);
-    m_World = std::make_unique<engine::World>(engine::WorldOptions{true, 0.02f});
-    GameSetup::AddSystems(*m_World);
-    m_World->AddSystem<engine::RenderSystem>();
-    RegisterMainScene(*m_World);
-    m_World->Scenes().LoadScene(k_MainSceneName);
-    Frames(3);
-  }
+  void SetUp() override { m_Game = std::make_unique<main_scene::Launch>(m_Data, glm::ivec2{k_Width, k_Height}); }
   void TearDown() override {
-    m_World.reset();
-    m_Setup.reset();
-    engine::Screen::Reset();
-    GameConfig::Unload();
-    ZandorSDKSlim::GameSettings::Unload();
+    m_Game.reset();
     std::filesystem::remove_all(m_Data);
   }
-  void Frames(int i_Count) {
-    for (int i = 0; i < i_Count; ++i) m_World->RunFrame(0.02f);
-  }
+  void Frames(int i_Count) { m_Game->Frames(i_Count); }
   void SetBand(int i_Content, int i_Platform) {
     GameConfig::Instance()->HUD.SafeAreaTop = i_Content;
     engine::Screen::SetSafeAreaTop(i_Platform);
@@ -107,9 +76,8 @@ class SafeAreaTest : public ::testing::Test {
     return found;
   }
 
-  std::filesystem::path m_Data;
-  std::unique_ptr<GameSetup> m_Setup;
-  std::unique_ptr<engine::World> m_World;
+  std::filesystem::path m_Data = main_scene::FreshDataFolder("safe_area");
+  std::unique_ptr<main_scene::Launch> m_Game;
 };
 
 std::string Names(const std::vector<std::string>& i_Names) {
