@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 
 #include "app/app_identity.h"
+#include "app/play_trace.h"
+#include "app/screenshot_key.h"
 #include "app/startup_report.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace app {
 namespace {
@@ -110,7 +113,16 @@ int RunGameWindowed(const AppOptions& i_Options) {
     run.FixedDeltaTime = 1.0f / 60.0f;
   }
   StartupReport report(started);
-  if (i_Options.StartupReport) run.AfterFrame = [&](engine::World& i_World) { return report.AfterFrame(i_World, std::cout); };
+  std::optional<PlayTrace> trace;
+  if (i_Options.Events) trace.emplace(std::cout);
+  ScreenshotKey screenshots(setupOptions.DataFolder / "screenshots", [&trace](const std::string& i_Path, bool i_Ok) {
+    if (trace) trace->Screenshot(i_Path, i_Ok);
+  });
+  run.AfterFrame = [&](engine::World& i_World) {
+    if (!picture) screenshots.AfterFrame(i_World);
+    if (trace) trace->AfterFrame(i_World);
+    return !i_Options.StartupReport || report.AfterFrame(i_World, std::cout);
+  };
   return engine::RunWindowed(world, window, run);
 }
 

@@ -46,6 +46,8 @@ std::string UsageText() {
          "                      print one JSON line on stdout and exit once the start screen takes taps:\n"
          "                      {\"first_frame_clock_ns\", \"interactive_clock_ns\"} (steady clock) and\n"
          "                      {\"first_frame_ms\", \"interactive_ms\"} (since main started)\n"
+         "  --events            in a window: print JSON lines on stdout of what it shows, for tools that\n"
+         "                      drive it from outside (tests/window): see 'Window events' below\n"
          "  --remote-config SOURCE\n"
          "                      fetch remote values from SOURCE (a file path, file:// or http(s):// URL)\n"
          "                      instead of GameSettings' RemoteSettings.Source (development)\n"
@@ -69,7 +71,21 @@ std::string UsageText() {
          "Headless summary (the last line), besides levels, won, lost, game_seconds, coins:\n"
          "  slot_spins          spins of the slot machine (the autopilot spins when a free\n"
          "                      spin is ready after a won level, and takes its one-more video)\n"
-         "  slot_coins          coins the slot machine's prizes paid\n";
+         "  slot_coins          coins the slot machine's prizes paid\n"
+         "\n"
+         "Window events (--events), one JSON object a line, each with \"event\":\n"
+         "  window              once: the drawable's \"width\" and \"height\" in pixels\n"
+         "  game_state          each change of the game loop's \"state\" (Idle, Playing, Paused, ...)\n"
+         "  application_pause   each focus loss and return: \"paused\" true or false\n"
+         "  screens             \"open\": the shown canvases by object name, in drawing order\n"
+         "  buttons             \"buttons\": {name: [x, y]}, each button a click at [x, y] reaches; a\n"
+         "                      name several buttons share gets its parent's (\"MusicRow/Switch\")\n"
+         "  tick                every 0.1 s: \"frame\", \"game_s\" (game time), \"fight_s\" (game time\n"
+         "                      since the level started, null with none on), \"time_scale\", \"player\"\n"
+         "                      ([x, y, z] in metres or null), \"pointer_down\"\n"
+         "  screenshot          a picture F12 saved: \"path\", \"ok\"\n"
+         "Positions are window pixels, origin top left. In a window F12 saves the frame as\n"
+         "<data folder>/screenshots/sawarena-N.png (the first free N), with or without --events.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
@@ -115,6 +131,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
       o.Boot = true;
     } else if (arg == "--startup-report") {
       o.StartupReport = true;
+    } else if (arg == "--events") {
+      o.Events = true;
     } else if (arg == "--levels") {
       if (!ParseNumber(value, o.Levels) || o.Levels < 1)
         return fail(fmt::format("--levels expects a whole number of at least 1, got '{}'", value));
@@ -155,6 +173,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& i_Args) {
   if (o.Headless && !o.ScreenshotPath.empty())
     return fail("--screenshot draws a picture, so it cannot be combined with --headless");
   if (o.Boot && o.ScreenshotPath.empty()) return fail("--boot only goes with --screenshot PATH (a window always boots)");
+  if (o.Events && o.Headless)
+    return fail("--events reports a window, so it cannot be combined with --headless (which prints its own lines)");
   if (o.StartupReport && (o.Headless || !o.ScreenshotPath.empty()))
     return fail("--startup-report times a window's launch, so it goes without --headless and --screenshot");
   return result;

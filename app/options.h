@@ -27,6 +27,8 @@ struct AppOptions {
   // Boots as a player's launch does, prints one JSON line of start-up times, exits once the start
   // screen takes taps.
   bool StartupReport = false;
+  // In a window: JSON lines on stdout of what it shows (app/play_trace.h), for outside drivers.
+  bool Events = false;
   bool Help = false;
 };
 

@@ -26,6 +26,7 @@ TEST(OptionsTest, EveryFlagInBothSpellings) {
   EXPECT_FALSE(r.Options.Boot);
   EXPECT_TRUE(Parse({"--screenshot", "shot.png", "--boot"}).Options.Boot);
   EXPECT_TRUE(Parse({"--startup-report"}).Options.StartupReport);
+  EXPECT_TRUE(Parse({"--events", "--size", "288x512"}).Options.Events);
 
   r = Parse({"--size", "1080x2340"});
   ASSERT_TRUE(r.Ok()) << r.Error;
@@ -80,6 +81,8 @@ TEST(OptionsTest, BadCommandLinesNameTheFlagAndWhatWasExpected) {
       {{"--remote-config"}, "--remote-config needs a value"},
       {{"--boot"}, "--boot only goes with --screenshot PATH"},
       {{"--startup-report", "--headless"}, "--startup-report times a window's launch"},
+      {{"--events", "--headless"}, "--events reports a window"},
+      {{"--events=yes"}, "--events takes no value"},
       {{"--startup-report", "--screenshot", "a.png"}, "--startup-report times a window's launch"},
   };
   for (const Case& c : k_Cases) {
