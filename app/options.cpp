@@ -82,7 +82,8 @@ std::string UsageText() {
          "                      name several buttons share gets its parent's (\"MusicRow/Switch\")\n"
          "  tick                every 0.1 s: \"frame\", \"game_s\" (game time), \"fight_s\" (game time\n"
          "                      since the level started, null with none on), \"time_scale\", \"player\"\n"
-         "                      ([x, y, z] in metres or null), \"pointer_down\"\n"
+         "                      ([x, y, z] in metres or null), \"pointer_down\", \"player_forward\" (the\n"
+         "                      rider's heading, a unit [x, y, z], or null)\n"
          "  screenshot          a picture F12 saved: \"path\", \"ok\"\n"
          "Positions are window pixels, origin top left. In a window F12 saves the frame as\n"
          "<data folder>/screenshots/sawarena-N.png (the first free N), with or without --events.\n";

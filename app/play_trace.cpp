@@ -150,9 +150,12 @@ void PlayTrace::AfterFrame(engine::World& i_World) {
   if (now >= m_NextTick) {
     m_NextTick = now + k_TickPeriod;
     json player = nullptr;
+    json forward = nullptr;
     if (const PlayerController* p = Player()) {
       const glm::vec3 at = p->GetTransform().Position();
+      const glm::vec3 facing = p->GetTransform().Forward();
       player = {at.x, at.y, at.z};
+      forward = {facing.x, facing.y, facing.z};
     }
     Line(json{{"event", "tick"},
               {"frame", time.FrameCount},
@@ -160,7 +163,8 @@ void PlayTrace::AfterFrame(engine::World& i_World) {
               {"fight_s", m_FightStart >= 0.0 ? json(time.ElapsedTime - m_FightStart) : json(nullptr)},
               {"time_scale", time.TimeScale},
               {"player", player},
-              {"pointer_down", engine::Input::State().GetMouseButton(0)}}
+              {"pointer_down", engine::Input::State().GetMouseButton(0)},
+              {"player_forward", forward}}
              .dump());
   }
   if (m_Wrote) {

@@ -6,7 +6,7 @@
 //   {"event":"application_pause","paused"}           each focus loss and return
 //   {"event":"screens","open":[...]}                 the shown canvases, by object name
 //   {"event":"buttons","buttons":{name:[x,y]}}       the buttons a click at [x,y] reaches
-//   {"event":"tick","frame","game_s","fight_s","time_scale","player","pointer_down"}
+//   {"event":"tick","frame","game_s","fight_s","time_scale","player","pointer_down","player_forward"}
 //                                                    every 0.1 s of real time
 //   {"event":"screenshot","path","ok"}               a picture saved (F12)
 // Positions are window pixels with the origin at the top left, as X11 counts them.

@@ -33,6 +33,9 @@ bool GameView::Read(const std::string& i_Line, Clock::time_point i_Now) {
     if (line.contains("player") && line["player"].is_array())
       tick.Player = std::array<double, 3>{line["player"][0], line["player"][1], line["player"][2]};
     tick.PointerDown = line.value("pointer_down", false);
+    if (line.contains("player_forward") && line["player_forward"].is_array())
+      tick.PlayerForward =
+          std::array<double, 3>{line["player_forward"][0], line["player_forward"][1], line["player_forward"][2]};
     LastTick = tick;
     ++Ticks;
   } else if (event == "screenshot") {

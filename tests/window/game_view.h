@@ -22,6 +22,7 @@ struct Tick {
   double TimeScale = 1.0;
   std::optional<std::array<double, 3>> Player;  // unit: m
   bool PointerDown = false;
+  std::optional<std::array<double, 3>> PlayerForward;  // the rider's heading, unit
 };
 
 struct GameView {

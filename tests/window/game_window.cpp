@@ -115,16 +115,24 @@ bool GameWindow::Click(WindowPoint i_At) {
 }
 
 bool GameWindow::PressAndMove(WindowPoint i_From, WindowPoint i_To) {
-  std::vector<std::string> args = {"mousemove", "--window", m_Window, Str(i_From.X), Str(i_From.Y), "mousedown", "1"};
+  // The game sees the press in a frame of its own before the finger moves, as a finger's would:
+  // where it landed is where a drag is measured from.
+  if (!Xdotool({"mousemove", "--window", m_Window, Str(i_From.X), Str(i_From.Y), "mousedown", "1"})) return false;
+  if (!WaitFor([](const GameView& i_View) { return i_View.LastTick && i_View.LastTick->PointerDown; })) return false;
+  std::vector<std::string> args;
   for (int step = 1; step <= k_DragSteps; ++step) {
     const int x = i_From.X + (i_To.X - i_From.X) * step / k_DragSteps;
     const int y = i_From.Y + (i_To.Y - i_From.Y) * step / k_DragSteps;
-    args.insert(args.end(), {"sleep", "0.03", "mousemove", "--window", m_Window, Str(x), Str(y)});
+    if (step > 1) args.insert(args.end(), {"sleep", "0.03"});
+    args.insert(args.end(), {"mousemove", "--window", m_Window, Str(x), Str(y)});
   }
   return Xdotool(args);
 }
 
-bool GameWindow::Release() { return Xdotool({"mouseup", "1"}); }
+bool GameWindow::Release() {
+  return Xdotool({"mouseup", "1"}) &&
+         WaitFor([](const GameView& i_View) { return i_View.LastTick && !i_View.LastTick->PointerDown; });
+}
 
 bool GameWindow::FocusElsewhere() {
   std::istringstream ids(RunXdotool({"search", "--maxdepth", "0", "--name", ""}).Stdout);

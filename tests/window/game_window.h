@@ -39,8 +39,10 @@ class GameWindow {
 
   // Pointer actions, in window pixels.
   bool Click(WindowPoint i_At);
-  // Presses at i_From, moves to i_To in a few steps and keeps the button held.
+  // Presses at i_From, and once the game has seen the press, moves to i_To in a few steps and
+  // keeps the button held.
   bool PressAndMove(WindowPoint i_From, WindowPoint i_To);
+  // Lets go, and waits until the game has seen it.
   bool Release();
   // Keyboard focus to the root window, as when another application takes it.
   bool FocusElsewhere();

@@ -25,10 +25,22 @@ double FightSeconds(const GameView& i_View) {
   return i_View.LastTick && i_View.LastTick->FightSeconds ? *i_View.LastTick->FightSeconds : -1.0;
 }
 
-// Holds a drag of the joystick from the centre of the touch area in i_Direction (arena x, z),
-// and returns how far the rider went between i_From and i_To seconds of fight into the hold
-// (the first part of the hold is the turn).
-Flat Steer(GameWindow& i_Game, WindowPoint i_Centre, Flat i_Direction, double i_From, double i_To) {
+double Distance(Flat i_Point) { return std::hypot(i_Point.X, i_Point.Z); }
+
+Flat Facing(const GameView& i_View) {
+  const auto& forward = i_View.LastTick->PlayerForward;
+  return forward ? Flat{(*forward)[0], (*forward)[2]} : Flat{};
+}
+
+struct Steered {
+  Flat Moved;   // between the two moments. unit: m
+  Flat Facing;  // at the second
+};
+
+// Holds a drag of the joystick from the centre of the touch area in i_Direction (arena x, z) and
+// returns how the rider went between i_From and i_To seconds of fight into the hold (the first
+// part of the hold is the turn), then lets go.
+Steered Steer(GameWindow& i_Game, WindowPoint i_Centre, Flat i_Direction, double i_From, double i_To) {
   constexpr double k_Reach = 60.0;  // pixels: well inside the joystick's ring
   const WindowPoint to{i_Centre.X + static_cast<int>(std::lround(i_Direction.X * k_Reach)),
                        i_Centre.Y - static_cast<int>(std::lround(i_Direction.Z * k_Reach))};
@@ -38,8 +50,9 @@ Flat Steer(GameWindow& i_Game, WindowPoint i_Centre, Flat i_Direction, double i_
   const Flat a = Where(i_Game.View());
   EXPECT_TRUE(i_Game.WaitFor([&](const GameView& i_View) { return FightSeconds(i_View) >= held + i_To; }));
   const Flat b = Where(i_Game.View());
+  const Flat facing = Facing(i_Game.View());
   EXPECT_TRUE(i_Game.Release());
-  return {b.X - a.X, b.Z - a.Z};
+  return {{b.X - a.X, b.Z - a.Z}, facing};
 }
 
 TEST_F(WindowTest, ATapStartsTheLevelAndADragSteersTheRiderTheWayTheFingerWent) {
@@ -54,18 +67,20 @@ TEST_F(WindowTest, ATapStartsTheLevelAndADragSteersTheRiderTheWayTheFingerWent) 
   const std::optional<WindowPoint> touch = game->WaitForButton("Input");
   ASSERT_TRUE(touch) << "the fight's touch area is not clickable\n" << game->Diagnostics();
 
-  // Across the way to the centre, one way then the other: the rider's start heading (to the
-  // centre) helps neither, and the second drag needs a half turn.
+  // Across the way to the middle from where the rider starts (it faces the middle and stands
+  // by the wall, with room along it), one way then the other: its heading helps neither drag
+  // and the second needs a half turn. It must face the drag's way; a crate or a rival in the way
+  // may slow it there, never turn it back.
   const Flat start = Where(game->View());
-  const double away = std::hypot(start.X, start.Z);
-  const Flat inward = away > 0.5 ? Flat{-start.X / away, -start.Z / away} : Flat{0.0, 1.0};
+  const Flat inward = Distance(start) > 0.5 ? Flat{-start.X / Distance(start), -start.Z / Distance(start)} : Flat{0.0, 1.0};
   for (const Flat direction : {Flat{-inward.Z, inward.X}, Flat{inward.Z, -inward.X}}) {
     SCOPED_TRACE("drag toward (" + std::to_string(direction.X) + ", " + std::to_string(direction.Z) + ")");
-    const Flat moved = Steer(*game, *touch, direction, 1.0, 2.0);
-    const double along = moved.X * direction.X + moved.Z * direction.Z;
-    const double length = std::hypot(moved.X, moved.Z);
-    EXPECT_GT(along, 2.0) << "the rider did not go the drag's way\n" << game->Diagnostics();
-    EXPECT_GT(along, 0.8 * length) << "the rider went off the drag's line\n" << game->Diagnostics();
+    const Steered steered = Steer(*game, *touch, direction, 0.8, 1.6);
+    EXPECT_GT(steered.Facing.X * direction.X + steered.Facing.Z * direction.Z, 0.9)
+        << "the rider does not face the drag's way\n" << game->Diagnostics();
+    const double along = steered.Moved.X * direction.X + steered.Moved.Z * direction.Z;
+    EXPECT_GT(along, 0.5) << "the rider did not go the drag's way\n" << game->Diagnostics();
+    EXPECT_GT(along, 0.7 * Distance(steered.Moved)) << "the rider went off the drag's line\n" << game->Diagnostics();
   }
   ASSERT_EQ(game->View().State, "Playing") << "the fight ended before the picture\n" << game->Diagnostics();
 
