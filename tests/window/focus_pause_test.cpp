@@ -22,7 +22,7 @@ const Leaving k_Ways[] = {
 // The test's name in ctest's list.
 void PrintTo(const Leaving& i_Way, std::ostream* o_Out) { *o_Out << i_Way.Name; }
 
-class FocusPauseTest : public WindowTest, public ::testing::WithParamInterface<Leaving> {};
+class FocusPauseTest : public WindowPlayTest, public ::testing::WithParamInterface<Leaving> {};
 
 TEST_P(FocusPauseTest, LeavingAFightPausesItUntilATap) {
   std::unique_ptr<GameWindow> game = LaunchToStartScreen();

@@ -22,7 +22,7 @@ void FlipMusic(GameWindow& i_Game) {
   EXPECT_EQ(i_Game.Quit(), 0) << i_Game.Diagnostics();
 }
 
-TEST_F(WindowTest, TheMusicSwitchTurnedOffInSettingsIsStillOffAfterARelaunch) {
+TEST_F(WindowPlayTest, TheMusicSwitchTurnedOffInSettingsIsStillOffAfterARelaunch) {
   {
     std::unique_ptr<GameWindow> game = LaunchToStartScreen();
     ASSERT_TRUE(game);

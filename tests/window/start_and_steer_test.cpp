@@ -55,7 +55,7 @@ Steered Steer(GameWindow& i_Game, WindowPoint i_Centre, Flat i_Direction, double
   return {{b.X - a.X, b.Z - a.Z}, facing};
 }
 
-TEST_F(WindowTest, ATapStartsTheLevelAndADragSteersTheRiderTheWayTheFingerWent) {
+TEST_F(WindowPlayTest, ATapStartsTheLevelAndADragSteersTheRiderTheWayTheFingerWent) {
   std::unique_ptr<GameWindow> game = LaunchToStartScreen({"--seed", "7"});
   ASSERT_TRUE(game);
   EXPECT_EQ(game->View().State, "Idle");

@@ -8,7 +8,7 @@
 
 namespace window_test {
 
-void WindowTest::SetUp() {
+void WindowPlayTest::SetUp() {
   for (const char* tool : {"Xvfb", "xdotool"}) {
     if (FindOnPath(tool).empty()) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
   }
@@ -19,7 +19,7 @@ void WindowTest::SetUp() {
   ASSERT_FALSE(m_Server->Display().empty()) << m_Server->Error();
 }
 
-void WindowTest::TearDown() {
+void WindowPlayTest::TearDown() {
   m_Server.reset();
   if (!m_Folder.empty()) {
     std::error_code ignored;
@@ -30,7 +30,7 @@ void WindowTest::TearDown() {
   }
 }
 
-std::unique_ptr<GameWindow> WindowTest::LaunchToStartScreen(std::vector<std::string> i_ExtraArgs) {
+std::unique_ptr<GameWindow> WindowPlayTest::LaunchToStartScreen(std::vector<std::string> i_ExtraArgs) {
   GameLaunch launch;
   launch.Display = m_Server->Display();
   launch.DataHome = m_Folder / "data";
@@ -44,9 +44,9 @@ std::unique_ptr<GameWindow> WindowTest::LaunchToStartScreen(std::vector<std::str
   return game;
 }
 
-std::filesystem::path WindowTest::DataFolder() const { return m_Folder / "data" / app::k_Organisation / app::k_DataFolderName; }
+std::filesystem::path WindowPlayTest::DataFolder() const { return m_Folder / "data" / app::k_Organisation / app::k_DataFolderName; }
 
-int WindowTest::StoredInt(const std::string& i_Key, int i_Default) const {
+int WindowPlayTest::StoredInt(const std::string& i_Key, int i_Default) const {
   engine::SqliteKeyValueStore store(DataFolder() / "prefs.db");
   return store.GetInt(i_Key, i_Default);
 }

@@ -10,7 +10,7 @@
 
 namespace window_test {
 
-class WindowTest : public ::testing::Test {
+class WindowPlayTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
