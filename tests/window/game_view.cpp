@@ -37,6 +37,7 @@ bool GameView::Read(const std::string& i_Line, Clock::time_point i_Now) {
       tick.PlayerForward =
           std::array<double, 3>{line["player_forward"][0], line["player_forward"][1], line["player_forward"][2]};
     LastTick = tick;
+    History.push_back(tick);
     ++Ticks;
   } else if (event == "screenshot") {
     Screenshots.emplace_back(line.value("path", ""), line.value("ok", false));

@@ -37,6 +37,7 @@ struct GameView {
   Clock::time_point ButtonsChanged{};
   std::optional<Tick> LastTick;
   int Ticks = 0;
+  std::vector<Tick> History;  // every tick, oldest first
   std::vector<std::pair<std::string, bool>> Screenshots;  // path, ok
   std::vector<std::string> Lines;  // every line, for failure messages
 

@@ -114,11 +114,14 @@ bool GameWindow::Click(WindowPoint i_At) {
   return Xdotool({"mousemove", "--window", m_Window, Str(i_At.X), Str(i_At.Y), "click", "1"});
 }
 
-bool GameWindow::PressAndMove(WindowPoint i_From, WindowPoint i_To) {
+bool GameWindow::Press(WindowPoint i_At) {
   // The game sees the press in a frame of its own before the finger moves, as a finger's would:
   // where it landed is where a drag is measured from.
-  if (!Xdotool({"mousemove", "--window", m_Window, Str(i_From.X), Str(i_From.Y), "mousedown", "1"})) return false;
-  if (!WaitFor([](const GameView& i_View) { return i_View.LastTick && i_View.LastTick->PointerDown; })) return false;
+  return Xdotool({"mousemove", "--window", m_Window, Str(i_At.X), Str(i_At.Y), "mousedown", "1"}) &&
+         WaitFor([](const GameView& i_View) { return i_View.LastTick && i_View.LastTick->PointerDown; });
+}
+
+std::vector<std::string> GameWindow::MoveSteps(WindowPoint i_From, WindowPoint i_To) const {
   std::vector<std::string> args;
   for (int step = 1; step <= k_DragSteps; ++step) {
     const int x = i_From.X + (i_To.X - i_From.X) * step / k_DragSteps;
@@ -126,11 +129,14 @@ bool GameWindow::PressAndMove(WindowPoint i_From, WindowPoint i_To) {
     if (step > 1) args.insert(args.end(), {"sleep", "0.03"});
     args.insert(args.end(), {"mousemove", "--window", m_Window, Str(x), Str(y)});
   }
-  return Xdotool(args);
+  return args;
 }
 
-bool GameWindow::Release() {
-  return Xdotool({"mouseup", "1"}) &&
+bool GameWindow::DragAndHold(WindowPoint i_From, WindowPoint i_To, std::chrono::milliseconds i_Hold) {
+  if (!Press(i_From)) return false;
+  std::vector<std::string> args = MoveSteps(i_From, i_To);
+  args.insert(args.end(), {"sleep", std::to_string(static_cast<double>(i_Hold.count()) / 1000.0), "mouseup", "1"});
+  return Xdotool(args) &&
          WaitFor([](const GameView& i_View) { return i_View.LastTick && !i_View.LastTick->PointerDown; });
 }
 

@@ -39,11 +39,11 @@ class GameWindow {
 
   // Pointer actions, in window pixels.
   bool Click(WindowPoint i_At);
-  // Presses at i_From, and once the game has seen the press, moves to i_To in a few steps and
-  // keeps the button held.
-  bool PressAndMove(WindowPoint i_From, WindowPoint i_To);
-  // Lets go, and waits until the game has seen it.
-  bool Release();
+  // Presses at i_From and, once the game has seen the press (where a finger lands is where its
+  // drag is measured from), moves to i_To in a few steps, holds i_Hold of real time and lets go,
+  // all in one xdotool run, so however slowly the test runs the hold lasts no longer. Returns
+  // once the game has seen the finger lift.
+  bool DragAndHold(WindowPoint i_From, WindowPoint i_To, std::chrono::milliseconds i_Hold);
   // Keyboard focus to the root window, as when another application takes it.
   bool FocusElsewhere();
   bool Focus();
@@ -63,6 +63,8 @@ class GameWindow {
   // Takes what the game printed within i_Limit; false once its output ended.
   bool Pump(std::chrono::milliseconds i_Limit);
   RunResult RunXdotool(const std::vector<std::string>& i_Args) const;
+  bool Press(WindowPoint i_At);
+  std::vector<std::string> MoveSteps(WindowPoint i_From, WindowPoint i_To) const;
 
   GameLaunch m_Launch;
   std::filesystem::path m_Stderr;

@@ -21,38 +21,49 @@ Flat Where(const GameView& i_View) {
   return player ? Flat{(*player)[0], (*player)[2]} : Flat{};
 }
 
-double FightSeconds(const GameView& i_View) {
-  return i_View.LastTick && i_View.LastTick->FightSeconds ? *i_View.LastTick->FightSeconds : -1.0;
-}
-
 double Distance(Flat i_Point) { return std::hypot(i_Point.X, i_Point.Z); }
 
-Flat Facing(const GameView& i_View) {
-  const auto& forward = i_View.LastTick->PlayerForward;
-  return forward ? Flat{(*forward)[0], (*forward)[2]} : Flat{};
-}
+double Dot(Flat i_A, Flat i_B) { return i_A.X * i_B.X + i_A.Z * i_B.Z; }
 
 struct Steered {
-  Flat Moved;   // between the two moments. unit: m
-  Flat Facing;  // at the second
+  bool Turned = false;  // the rider came to face the drag's way
+  Flat Moved;           // after the turn, while the finger held. unit: m
 };
 
-// Holds a drag of the joystick from the centre of the touch area in i_Direction (arena x, z) and
-// returns how the rider went between i_From and i_To seconds of fight into the hold (the first
-// part of the hold is the turn), then lets go.
-Steered Steer(GameWindow& i_Game, WindowPoint i_Centre, Flat i_Direction, double i_From, double i_To) {
+// Drags the joystick from the centre of the touch area in i_Direction (arena x, z) and holds it a
+// moment (a few metres of riding: never far enough to meet a wall), again while the rider has
+// not yet faced that way (a slow machine gives it little game time a hold). Returns its way
+// from the moment it faced the drag's way to the finger's lift.
+Steered Steer(GameWindow& i_Game, WindowPoint i_Centre, Flat i_Direction) {
   constexpr double k_Reach = 60.0;  // pixels: well inside the joystick's ring
+  constexpr auto k_Hold = 1200ms;
+  constexpr int k_Holds = 3;
+  constexpr double k_FacingCos = 0.95;
+  constexpr double k_RideSeconds = 0.3;  // of fight after the turn, at the least
   const WindowPoint to{i_Centre.X + static_cast<int>(std::lround(i_Direction.X * k_Reach)),
                        i_Centre.Y - static_cast<int>(std::lround(i_Direction.Z * k_Reach))};
-  EXPECT_TRUE(i_Game.PressAndMove(i_Centre, to));
-  const double held = FightSeconds(i_Game.View());
-  EXPECT_TRUE(i_Game.WaitFor([&](const GameView& i_View) { return FightSeconds(i_View) >= held + i_From; }));
-  const Flat a = Where(i_Game.View());
-  EXPECT_TRUE(i_Game.WaitFor([&](const GameView& i_View) { return FightSeconds(i_View) >= held + i_To; }));
-  const Flat b = Where(i_Game.View());
-  const Flat facing = Facing(i_Game.View());
-  EXPECT_TRUE(i_Game.Release());
-  return {{b.X - a.X, b.Z - a.Z}, facing};
+  Steered steered;
+  for (int hold = 0; hold < k_Holds; ++hold) {
+    const size_t first = i_Game.View().History.size();
+    EXPECT_TRUE(i_Game.DragAndHold(i_Centre, to, k_Hold));
+    const std::vector<Tick>& ticks = i_Game.View().History;
+    const Tick* faced = nullptr;
+    const Tick* lifted = nullptr;
+    for (size_t i = first; i < ticks.size(); ++i) {
+      const Tick& t = ticks[i];
+      if (!t.PointerDown || !t.Player || !t.PlayerForward || !t.FightSeconds) continue;
+      const Flat facing{(*t.PlayerForward)[0], (*t.PlayerForward)[2]};
+      if (!faced && Dot(facing, i_Direction) > k_FacingCos) faced = &t;
+      lifted = &t;
+    }
+    if (faced && *lifted->FightSeconds - *faced->FightSeconds >= k_RideSeconds) {
+      steered.Turned = true;
+      steered.Moved = {(*lifted->Player)[0] - (*faced->Player)[0], (*lifted->Player)[2] - (*faced->Player)[2]};
+      break;
+    }
+    if (i_Game.View().State != "Playing") break;
+  }
+  return steered;
 }
 
 TEST_F(WindowPlayTest, ATapStartsTheLevelAndADragSteersTheRiderTheWayTheFingerWent) {
@@ -69,16 +80,15 @@ TEST_F(WindowPlayTest, ATapStartsTheLevelAndADragSteersTheRiderTheWayTheFingerWe
 
   // Across the way to the middle from where the rider starts (it faces the middle and stands
   // by the wall, with room along it), one way then the other: its heading helps neither drag
-  // and the second needs a half turn. It must face the drag's way; a crate or a rival in the way
-  // may slow it there, never turn it back.
+  // and the second needs a half turn. It must come to face the drag's way and go that way; a
+  // crate or a rival in the way may slow it, never turn it back.
   const Flat start = Where(game->View());
   const Flat inward = Distance(start) > 0.5 ? Flat{-start.X / Distance(start), -start.Z / Distance(start)} : Flat{0.0, 1.0};
   for (const Flat direction : {Flat{-inward.Z, inward.X}, Flat{inward.Z, -inward.X}}) {
     SCOPED_TRACE("drag toward (" + std::to_string(direction.X) + ", " + std::to_string(direction.Z) + ")");
-    const Steered steered = Steer(*game, *touch, direction, 0.8, 1.6);
-    EXPECT_GT(steered.Facing.X * direction.X + steered.Facing.Z * direction.Z, 0.9)
-        << "the rider does not face the drag's way\n" << game->Diagnostics();
-    const double along = steered.Moved.X * direction.X + steered.Moved.Z * direction.Z;
+    const Steered steered = Steer(*game, *touch, direction);
+    EXPECT_TRUE(steered.Turned) << "the rider never faced the drag's way\n" << game->Diagnostics();
+    const double along = Dot(steered.Moved, direction);
     EXPECT_GT(along, 0.5) << "the rider did not go the drag's way\n" << game->Diagnostics();
     EXPECT_GT(along, 0.7 * Distance(steered.Moved)) << "the rider went off the drag's line\n" << game->Diagnostics();
   }
