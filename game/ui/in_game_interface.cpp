@@ -8,6 +8,7 @@
 #include "game/ui/safe_area.h"
 #include "game/ui/shell_screens.h"
 #include "game/ui/shop_screens.h"
+#include "game/ui/steering_lesson.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_kit.h"
 #include "game/ui/ui_tween.h"
@@ -199,6 +200,8 @@ void BuildHud(UIManager& i_Ui, Transform* i_Root) {
                       62.f, Palette::White, engine::eTextAnchor::MiddleLeft, 5.f);
   }
 
+  BuildGhostDrag(layer);
+
   // The floating joystick, in screen pixels: ring and knob, shown while a finger is down.
   RectTransform* pixels = Fill("JoystickLayer", layer);
   pixels->GetGameObject().AddComponent<PixelLayer>();
@@ -266,6 +269,8 @@ void BuildStartScreen(UIManager& i_Ui, Transform* i_Root) {
   RectTransform* dot = Centered("Dot", hint, {0.f, 0.f}, {84.f, 84.f});
   Paint(dot, Disc(Palette::White, {0.85f, 0.90f, 1.f, 1.f}, true));
   Breathe(*dot, 0.85f, 0.55f);
+  // The first level teaches the drag in the tap hint's place.
+  BuildSteeringHint(layer, hint->GetGameObject());
   RectTransform* words = Rect("TapToStartText", layer, {0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.5f}, {0.f, 280.f}, {900.f, 130.f});
   Text* wordsText = Label(words, "TAP TO START", 84.f, Palette::White, engine::eTextAnchor::MiddleCenter, 7.f);
   auto* blink = words->GetGameObject().AddComponent<ZandorSDKSlim::Animation::TextBlinker>();
