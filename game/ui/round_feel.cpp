@@ -151,7 +151,9 @@ void RoundFeel::PopScore(const PlayerController& i_Victim) {
   const glm::vec3 screen = camera->WorldToScreenPoint(i_Victim.GetTransform().Position() + glm::vec3(0.0f, 1.5f, 0.0f));
   if (screen.z <= 0.0f) return;
   engine::RectTransform* rect = ui_kit::Centered("Score", layer, {0.0f, 0.0f}, {320.0f, 120.0f});
-  ui_kit::Label(rect, fmt::format("+{}", GameConfig::Instance()->GamePlay.EarningPerKill), 96.0f, ui_kit::Palette::Gold);
+  // Outlined in ink, as the interface's other labels: gold alone is lost on a yellow vehicle.
+  ui_kit::Label(rect, fmt::format("+{}", GameConfig::Instance()->GamePlay.EarningPerKill), 96.0f, ui_kit::Palette::Gold,
+                engine::eTextAnchor::MiddleCenter, 7.0f);
   rect->SetPosition({screen.x, screen.y, 0.0f});
   rect->SetLocalScale(glm::vec3(0.5f));
   engine::Tween::Scale(*rect, glm::vec3(1.0f), 0.25f).SetEase(engine::eEase::OutBack).SetUpdate(true);
@@ -215,7 +217,8 @@ engine::GameObject* BuildRoundFeelLayer(engine::Transform* i_Parent) {
   engine::RectTransform* popups = ui_kit::Fill("Popups", layer);
   feel->PopupLayer = popups;
   engine::RectTransform* banner = ui_kit::Centered("DeathBanner", layer, {0.0f, 260.0f}, {1000.0f, 220.0f});
-  engine::Text* words = ui_kit::Label(banner, "SLICED!", 170.0f, ui_kit::Palette::RedTop);
+  engine::Text* words =
+      ui_kit::Label(banner, "SLICED!", 170.0f, ui_kit::Palette::RedTop, engine::eTextAnchor::MiddleCenter, 9.0f);
   feel->DeathBanner = words;
   banner->GetGameObject().SetActive(false);
   BuildPlayerTag(*layer);

@@ -230,9 +230,14 @@ TEST_P(FeelPictureTest, ALevelSixFightMarksThePlayerAKillPaysAndTheDeathFillsThe
   auto* label = score->GetGameObject().GetComponent<engine::Text>();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetText(), "+50");
-  const glm::vec3 gold = picture::Patch(kill, glm::vec2(score->Position()), 3);
-  EXPECT_GT(gold.r, 0.6f) << "gold";
-  EXPECT_LT(gold.b, gold.r - 0.25f) << "gold";
+  const engine::UiRect scoreBox = picture::ScreenRect(score->GetGameObject());
+  int gold = 0, seen = 0;
+  for (float y = scoreBox.Min.y; y < scoreBox.Max.y; y += 3.f)
+    for (float x = scoreBox.Min.x; x < scoreBox.Max.x; x += 3.f, ++seen) {
+      const glm::vec3 c = ColorAt(kill, {x, y});
+      gold += c.r > 0.8f && c.g > 0.6f && c.b < 0.35f ? 1 : 0;
+    }
+  EXPECT_GT(gold, seen / 15) << "gold words";
 
   // The death: a bot's saw takes the player near its start by the border; slow motion, the
   // banner, the view closing in on the body and leaning into the arena.
