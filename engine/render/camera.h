@@ -32,6 +32,8 @@ class Camera : public Component {
   glm::vec4 BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // sRGB; SolidColor clears to it
   float Depth = 0.0f;            // cameras draw in ascending depth
   uint32_t CullingMask = ~0u;    // bit per layer
+  // Whether the sun's shadows fall in this camera's picture (off: no shadow pass for it).
+  bool Shadows = true;
   // Draw into this texture instead of the screen (shop thumbnails).
   std::shared_ptr<RenderTexture> TargetTexture;
 

@@ -140,7 +140,8 @@ void RenderSystem::Collect(World& i_World, Camera& i_Camera, RenderQueue& o_Queu
   o_Queue.View = &i_Camera;
   Light* sun = Light::Main(i_World);
   o_Queue.Sun = sun;
-  if (sun && sun->Shadows != eLightShadows::None && sun->ShadowStrength > 0.0f) FitShadow(i_Camera, *sun, o_Queue);
+  if (sun && i_Camera.Shadows && sun->Shadows != eLightShadows::None && sun->ShadowStrength > 0.0f)
+    FitShadow(i_Camera, *sun, o_Queue);
   const Planes view = FrustumPlanes(i_Camera.ViewProjectionMatrix());
   const Planes light = FrustumPlanes(o_Queue.LightViewProjection);
   const glm::vec3 eye = i_Camera.GetTransform().Position();
@@ -250,6 +251,18 @@ void RenderSystem::Render(World& i_World) {
   // Cameras that fill textures first, so the screen's cameras (and the interface) can show them.
   std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->TargetTexture != nullptr; });
   for (Camera* camera : cameras) {
+    Collect(i_World, *camera, m_Queue);
+    m_Backend->DrawCamera(m_Queue, m_Stats);
+    ++m_Stats.Cameras;
+  }
+  m_Backend->EndFrame(i_World, m_Stats);
+}
+
+void RenderSystem::RenderCameras(World& i_World, const std::vector<Camera*>& i_Cameras) {
+  if (m_Backend->IsNull() || i_Cameras.empty()) return;
+  m_Backend->BeginFrame(i_World);
+  for (Camera* camera : i_Cameras) {
+    if (!camera) continue;
     Collect(i_World, *camera, m_Queue);
     m_Backend->DrawCamera(m_Queue, m_Stats);
     ++m_Stats.Cameras;

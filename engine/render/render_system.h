@@ -83,6 +83,10 @@ class RenderSystem : public WorldSystem {
   explicit RenderSystem(std::unique_ptr<RenderBackend> i_Backend = nullptr);
   int Order() const override { return k_Order; }
   void Render(World& i_World) override;
+  // Draws only these cameras, now, outside the frame's render: pictures taken once (thumbnails)
+  // need neither the rest of the world's cameras nor a whole frame. Their stats add to the
+  // frame's.
+  void RenderCameras(World& i_World, const std::vector<Camera*>& i_Cameras);
 
   const RenderStats& LastFrameStats() const { return m_Stats; }
   RenderBackend& Backend() const { return *m_Backend; }

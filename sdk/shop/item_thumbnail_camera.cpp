@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 
 #include <glm/geometric.hpp>
@@ -40,12 +41,26 @@ engine::SpritePtr ItemThumbnailCamera::SpriteFor(const ItemData& i_Item) {
   auto [it, added] = m_Pictures.try_emplace(i_Item.Identifier());
   Picture& picture = it->second;
   if (added) {
-    picture.Texture = engine::RenderTexture::Create(TextureSize, TextureSize);
+    picture.Texture = engine::RenderTexture::Create(TextureSize, TextureSize, 4);
     picture.Texture->Name = "Thumbnail " + it->first;
     picture.Sprite = engine::Sprite::FromTexture(picture.Texture);
     Shoot(i_Item, picture);
+  } else if (IsStale(i_Item)) {
+    Shoot(i_Item, picture);
   }
   return picture.Sprite;
+}
+
+bool ItemThumbnailCamera::MaterialLook::Changed() const {
+  const std::shared_ptr<engine::Material> material = Material.lock();
+  return material && (material->Color != Color || material->EmissionColor != EmissionColor);
+}
+
+bool ItemThumbnailCamera::IsStale(const ItemData& i_Item) const {
+  const auto it = m_Pictures.find(i_Item.Identifier());
+  if (it == m_Pictures.end()) return false;
+  return std::any_of(it->second.Looks.begin(), it->second.Looks.end(),
+                     [](const MaterialLook& i_Look) { return i_Look.Changed(); });
 }
 
 const std::shared_ptr<engine::RenderTexture>* ItemThumbnailCamera::TextureOf(const ItemData& i_Item) const {
@@ -66,6 +81,12 @@ void ItemThumbnailCamera::Prepare(const std::vector<const ItemData*>& i_Items) {
 
 void ItemThumbnailCamera::Shoot(const ItemData& i_Item, Picture& io_Picture) {
   if (!DrawsPictures()) return;
+  // A shot of the same picture still waiting is replaced, not drawn as well.
+  std::erase_if(m_Shots, [&](Shot& i_Shot) {
+    if (i_Shot.Texture != io_Picture.Texture) return false;
+    if (engine::GameObject* root = i_Shot.Root.Get()) engine::GameObject::Destroy(root);
+    return true;
+  });
   const ThumbnailFraming& framing = i_Item.ItemType == eItemType::Weapon ? WeaponFraming : SkinFraming;
   const glm::vec3 origin = StudioOrigin + glm::vec3(ShotSpacing * static_cast<float>(m_NextSlot++ % 64), 0.f, 0.f);
 
@@ -75,6 +96,18 @@ void ItemThumbnailCamera::Shoot(const ItemData& i_Item, Picture& io_Picture) {
   root->GetTransform().SetPosition(origin);
   engine::GameObject* model = m_ModelBuilder(i_Item, &root->GetTransform());
   if (model) model->GetTransform().SetLocalEulerAngles(framing.ModelEulerAngles);
+  io_Picture.Looks.clear();
+  std::vector<engine::MeshRenderer*> renderers;
+  root->GetComponentsInChildren(renderers, true);
+  for (const engine::MeshRenderer* renderer : renderers) {
+    for (const std::shared_ptr<engine::Material>& material : renderer->SharedMaterials()) {
+      if (!material) continue;
+      const bool known = std::any_of(io_Picture.Looks.begin(), io_Picture.Looks.end(), [&](const MaterialLook& i_Look) {
+        return i_Look.Material.lock() == material;
+      });
+      if (!known) io_Picture.Looks.push_back({material, material->Color, material->EmissionColor});
+    }
+  }
 
   engine::GameObject* cameraObject = engine::GameObject::Create("Camera", &root->GetTransform());
   cameraObject->GetTransform().SetLocalPosition(framing.CameraPosition);
@@ -88,12 +121,31 @@ void ItemThumbnailCamera::Shoot(const ItemData& i_Item, Picture& io_Picture) {
   camera->NearClipPlane = 0.1f;
   camera->FarClipPlane = ShotSpacing * 0.5f;
   camera->CullingMask = 1u << (Layer & 31);
+  // The sun's shadows on a lone model this small do not show (the pictures are the same to the
+  // eye), while their pass and the taps on every sample cost most of a shot's drawing.
+  camera->Shadows = false;
   SetLayerRecursively(root->GetTransform(), Layer);
   world.EndActivationBatch();
-  m_Shots.push_back({io_Picture.Texture, root, io_Picture.Texture->RenderedFrames});
+  m_Shots.push_back({io_Picture.Texture, root, camera, io_Picture.Texture->RenderedFrames});
+  ++m_ShotsTaken;
 }
 
-void ItemThumbnailCamera::LateUpdate() {
+void ItemThumbnailCamera::LateUpdate() { ClearDrawnShots(); }
+
+void ItemThumbnailCamera::DrawPendingShots() {
+  // Only the shots' own cameras, now: a picture needs neither the screen's cameras nor a frame.
+  std::vector<engine::Camera*> cameras;
+  for (Shot& shot : m_Shots) {
+    engine::Camera* camera = shot.Camera.Get();
+    if (shot.Root.Get() && camera && camera->IsActiveAndEnabled() && shot.Texture->RenderedFrames == shot.RenderedBefore)
+      cameras.push_back(camera);
+  }
+  engine::World& world = GetGameObject().GetWorld();
+  if (engine::RenderSystem* render = world.GetSystem<engine::RenderSystem>()) render->RenderCameras(world, cameras);
+  ClearDrawnShots();
+}
+
+void ItemThumbnailCamera::ClearDrawnShots() {
   // A shot whose picture has been drawn since it was set up goes, camera and model.
   std::erase_if(m_Shots, [](Shot& i_Shot) {
     engine::GameObject* root = i_Shot.Root.Get();

@@ -2,7 +2,10 @@
 // The shop's thumbnail studio: each item's real 3D model is drawn once into a texture of its
 // own by a camera of its own, away from the arena; the texture is what the item's slot shows.
 // Models and cameras go once their picture is drawn; Redraw takes a new picture of an item
-// whose look changed. In a world that draws nothing no model is built at all.
+// whose look changed. A picture also remembers the colours of the materials its model was
+// drawn with: when one of them has been recoloured since (the level's theme recolours the
+// free skin), the next SpriteFor draws it again. In a world that draws nothing no model is
+// built at all.
 //
 //   ItemThumbnailCamera::Instance()->SpriteFor(item);   // the sprite a slot shows
 #include "sdk/shop/item_data.h"
@@ -10,10 +13,12 @@
 #include "sdk/core/singleton.h"
 
 #include "engine/core/object.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/sprite.h"
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <functional>
 #include <map>
@@ -58,29 +63,50 @@ class ItemThumbnailCamera : public Singleton<ItemThumbnailCamera> {
   // Pictures of every item of the list that has none yet.
   void Prepare(const std::vector<const ItemData*>& i_Items);
 
+  // Whether the item's picture shows materials whose colours have changed since it was taken.
+  bool IsStale(const ItemData& i_Item) const;
+
   // Shots waiting for their first drawn frame.
   size_t PendingShots() const { return m_Shots.size(); }
+  // Pictures taken so far, redraws included.
+  int ShotsTaken() const { return m_ShotsTaken; }
   const std::shared_ptr<engine::RenderTexture>* TextureOf(const ItemData& i_Item) const;
+
+  // Draws the shots waiting now, each by its own camera alone, and clears them away (pictures
+  // wanted before the next frame, e.g. behind a loading screen). Otherwise the frame's render
+  // draws them, with the models posed by their first update, and they go the frame after.
+  void DrawPendingShots();
 
   void LateUpdate() override;
   void OnDestroy() override;
 
  private:
+  // A material as the picture shows it.
+  struct MaterialLook {
+    std::weak_ptr<engine::Material> Material;
+    glm::vec4 Color{1.f};
+    glm::vec3 EmissionColor{0.f};
+    bool Changed() const;
+  };
   struct Picture {
     std::shared_ptr<engine::RenderTexture> Texture;
     engine::SpritePtr Sprite;
+    std::vector<MaterialLook> Looks;
   };
   struct Shot {
     std::shared_ptr<engine::RenderTexture> Texture;
     engine::Ref<engine::GameObject> Root;  // the camera and the model
+    engine::Ref<engine::Camera> Camera;
     uint64_t RenderedBefore = 0;
   };
   bool DrawsPictures() const;
+  void ClearDrawnShots();
   void Shoot(const ItemData& i_Item, Picture& io_Picture);
 
   std::map<std::string, Picture> m_Pictures;  // by item identifier
   std::vector<Shot> m_Shots;
   int m_NextSlot = 0;
+  int m_ShotsTaken = 0;
 };
 
 }  // namespace ZandorSDKSlim::Shop

@@ -446,6 +446,10 @@ class GlRenderer : public RenderBackend {
   void DrawCamera(const RenderQueue& i_Queue, RenderStats& io_Stats) override;
 
   void EndFrame(World&, RenderStats&) override {
+    // Every texture drawn this frame resolved together, after all of them: resolving each one
+    // at once would make the driver finish that camera's drawing before the next could start.
+    for (const GlFramebuffer* target : m_Unresolved) target->Resolve();
+    m_Unresolved.clear();
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
@@ -486,6 +490,7 @@ class GlRenderer : public RenderBackend {
   glm::mat4 m_ViewProjection{1.0f};
   std::vector<float> m_ParticleScratch;
   std::vector<float> m_TrailScratch;
+  std::vector<const GlFramebuffer*> m_Unresolved;  // drawn this frame, resolved at its end
 };
 
 void GlRenderer::Start() {
@@ -566,7 +571,7 @@ void GlRenderer::SetFrameUniforms(const RenderQueue& i_Queue, const glm::mat4& i
   m_Lit.Set("uAmbientGround", Linear(s.AmbientGroundColor) * s.AmbientIntensity);
   m_Lit.Set("uFog", glm::vec4(s.FogStartDistance, s.FogEndDistance, s.Fog ? 1.0f : 0.0f, 0.0f));
   m_Lit.Set("uFogColor", Linear(s.FogColor));
-  m_Lit.Set("uHasShadows", i_Queue.HasShadows ? 1 : 0);
+  m_Lit.Set("uHasShadows", i_Queue.HasShadows && !i_Queue.Casters.empty() ? 1 : 0);
   m_Lit.Set("uLightViewProjection", i_Queue.LightViewProjection);
   m_Lit.Set("uNormalOffset", normalOffset);
   const bool soft = i_Queue.Sun && i_Queue.Sun->Shadows == eLightShadows::Soft;
@@ -772,13 +777,9 @@ void GlRenderer::DrawCamera(const RenderQueue& i_Queue, RenderStats& io_Stats) {
 
   const int shadowSize = std::max(256, RenderSettings::Current().ShadowMapSize);
   if (m_ShadowMap.Width() != shadowSize) m_ShadowMap = GlFramebuffer(GlFramebufferDesc{shadowSize, shadowSize, 1, false, true, true});
-  if (i_Queue.HasShadows && !i_Queue.Casters.empty()) {
-    DrawShadows(i_Queue, io_Stats);
-  } else {
-    m_ShadowMap.Bind();
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
+  // Without casters the shader reads no shadow (uHasShadows 0): the map is left as it is.
+  const bool shadows = i_Queue.HasShadows && !i_Queue.Casters.empty();
+  if (shadows) DrawShadows(i_Queue, io_Stats);
 
   RenderTexture* target = camera.TargetTexture.get();
   GlRenderTarget* rt = target ? &TargetFor(*target) : nullptr;
@@ -823,7 +824,8 @@ void GlRenderer::DrawCamera(const RenderQueue& i_Queue, RenderStats& io_Stats) {
   glFrontFace(GL_CCW);
 
   if (rt) {
-    rt->Target.Resolve();
+    if (std::find(m_Unresolved.begin(), m_Unresolved.end(), &rt->Target) == m_Unresolved.end())
+      m_Unresolved.push_back(&rt->Target);
     ++target->RenderedFrames;
   }
 }
